@@ -1,0 +1,120 @@
+# Every folder of src/ is one library built from all the .cpp files under it, so
+# adding a file never needs a CMake edit. Headers are included from src/, as in
+# #include "core/ini_file.h".
+
+set(PELUMIA_ENGINE_LIBS "")
+
+function(_pelumia_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+function(pelumia_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  _pelumia_library(pelumia_${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  set(PELUMIA_ENGINE_LIBS ${PELUMIA_ENGINE_LIBS} pelumia_${name} PARENT_SCOPE)
+endfunction()
+
+function(pelumia_game_module name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources "")
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  _pelumia_library(pelumia_${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()
+
+# tests/<folder>/*.cpp -> one GoogleTest executable test_<folder>, linked against
+# the library of the same name (or the whole game for the game folders).
+function(pelumia_tests)
+  file(GLOB test_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
+  foreach(dir ${test_dirs})
+    if(NOT IS_DIRECTORY ${dir})
+      continue()
+    endif()
+    get_filename_component(folder ${dir} NAME)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT sources)
+      continue()
+    endif()
+    if(TARGET pelumia_${folder})
+      set(lib pelumia_${folder})
+    else()
+      set(lib pelumia_game)
+    endif()
+    add_executable(test_${folder} ${sources})
+    target_link_libraries(test_${folder} PRIVATE ${lib} GTest::gtest_main GTest::gmock)
+    target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(test_${folder}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
+  endforeach()
+endfunction()
+
+# fuzz/<name>_fuzz.cpp -> libFuzzer target fuzz_<name>; fuzz/<name>_seeds.cpp, when
+# present, is a program that writes the seed corpus into the folder it is given.
+# CTest runs every target for a fixed number of runs with a fixed seed.
+function(pelumia_fuzz_targets)
+  if(NOT (PELUMIA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    return()
+  endif()
+  set(PELUMIA_FUZZ_RUNS 20000 CACHE STRING "Runs of each fuzz target under CTest")
+  file(GLOB targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(src ${targets})
+    get_filename_component(base ${src} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${base})
+    add_executable(fuzz_${name} ${src})
+    target_link_libraries(fuzz_${name} PRIVATE ${PELUMIA_ENGINE_LIBS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus/${name})
+    set(seeds_src ${PROJECT_SOURCE_DIR}/fuzz/${name}_seeds.cpp)
+    if(EXISTS ${seeds_src})
+      add_executable(seeds_${name} ${seeds_src})
+      target_link_libraries(seeds_${name} PRIVATE ${PELUMIA_ENGINE_LIBS})
+      add_test(NAME fuzz.${name}.seeds
+               COMMAND ${CMAKE_COMMAND} -E env PELUMIA_BACKEND=headless
+                       $<TARGET_FILE:seeds_${name}> ${corpus})
+    else()
+      add_test(NAME fuzz.${name}.seeds COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus})
+    endif()
+    set_tests_properties(fuzz.${name}.seeds PROPERTIES FIXTURES_SETUP fuzz_${name}_corpus)
+    add_test(NAME fuzz.${name}
+             COMMAND fuzz_${name} -runs=${PELUMIA_FUZZ_RUNS} -seed=1 -max_len=65536
+                     -rss_limit_mb=2048 ${corpus})
+    set_tests_properties(fuzz.${name} PROPERTIES
+      FIXTURES_REQUIRED fuzz_${name}_corpus
+      ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
+  endforeach()
+endfunction()
+
+# tests/e2e/*.sh are run with the game binary and the demo-data writer.
+function(pelumia_end_to_end)
+  file(GLOB scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*.sh)
+  foreach(script ${scripts})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME e2e.${name}
+             COMMAND bash ${script} $<TARGET_FILE:pelumia> $<TARGET_FILE:demodata>
+                     ${CMAKE_CURRENT_BINARY_DIR}/e2e/${name})
+  endforeach()
+endfunction()
+
+# bench/*.cpp -> Google Benchmark programs bench_<name>.
+function(pelumia_benchmarks)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+  foreach(src ${sources})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(bench_${name} ${src})
+    target_link_libraries(bench_${name} PRIVATE ${PELUMIA_ENGINE_LIBS} benchmark::benchmark PkgConfig::SDL2)
+  endforeach()
+endfunction()

@@ -1,0 +1,40 @@
+// The file resolver. Every path of the game goes through here.
+//
+// Game paths use "//" or "\\" (or "/") as separators. Each component is matched
+// exactly first, then case-insensitively against what is on disk, so "SAVE//Auto.sav"
+// and "Save//Data01.sav" land in one folder. Names that come from data files
+// (map names, sound names) must be relative and may not contain "..": use
+// IsSafeDataName before joining them into a path.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Normalises separators and resolves each component against the disk. For a
+// path that does not exist, the components that exist are resolved and the
+// rest kept as given (so writes reuse an existing folder that differs in case).
+std::string ResolvePath(std::string_view gamePath);
+
+// True for a relative name without ".." components and without a drive or
+// leading separator.
+bool IsSafeDataName(std::string_view name);
+
+// fopen through the resolver. Returns null on failure.
+std::FILE* OpenFile(std::string_view gamePath, const char* mode);
+
+// Creates the folder (and its parents) through the resolver. True when it exists afterwards.
+bool MakeFolder(std::string_view gamePath);
+
+// Removes a file through the resolver. True when it was removed.
+bool RemoveFile(std::string_view gamePath);
+
+// Writes a whole file: to a temporary file in the same folder, then renamed into
+// place, so a failed write never leaves a half-written file where a good one stood.
+bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t size);
+
+// Reads a whole file. False when it cannot be opened or read.
+bool ReadWholeFile(std::string_view gamePath, std::string& out);
+
+}  // namespace plat
