@@ -13,7 +13,8 @@
 //   40 quit               post the quit message
 //
 // Other services register their own verbs (key presses, mouse moves, frame
-// dumps, the pixel layout); their meaning is documented in the README.
+// dumps, the pixel layout) when they start; a line whose verb is not known yet
+// waits for it. Their meaning is documented in the README.
 #pragma once
 #include <cstdint>
 #include <functional>

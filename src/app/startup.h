@@ -1,0 +1,25 @@
+// Bringing the program up and down, and the settings of "game.cfg".
+#pragma once
+#include <cstdint>
+
+struct GameSettings {
+  int32_t musicVolume = 10000;  // 0..10000
+  int32_t musicMuted = 0;
+  int32_t soundVolume = 10000;  // 0..10000
+  int32_t soundMuted = 0;
+  int32_t controlMode = 0;      // 0 keyboard, 1 mouse, 2 joystick
+};
+constexpr int kGameSettingsSize = 20;
+
+extern GameSettings gameSettings;
+extern int32_t renderWidth;
+extern int32_t renderHeight;
+// "numstage" of the "EXEC" section: how many stages the game has.
+extern int32_t execStageCount;
+
+int32_t InitGame(int32_t width, int32_t height, int32_t bpp);
+void ShutdownGame();
+int32_t ReadExecSettings();
+int32_t LoadGameSettings();
+int32_t SaveGameSettings();
+int32_t CreateMainWindow(int32_t width, int32_t height, int32_t bpp);

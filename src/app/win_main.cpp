@@ -1,0 +1,59 @@
+#include "app/win_main.h"
+
+#include "app/scene_machine.h"
+#include "app/scenes.h"
+#include "app/startup.h"
+#include "core/app_state.h"
+
+WinMainEnd winMainEnd = WinMainEnd::NotRun;
+
+int32_t WinMain() {
+  if (!plat::AcquireSingleInstance("Pelumia")) {
+    winMainEnd = WinMainEnd::AnotherInstance;
+    return 0;
+  }
+  if (InitGame(640, 480, 16) == 0 || LoadCommonResources(1, 1) == 0) {
+    winMainEnd = WinMainEnd::StartupFailed;
+    return 0;
+  }
+  RunSceneMachine(GameScenes(), SceneLogoMovie);
+  ShutdownGame();
+  if (mainWindow != nullptr) plat::DestroyMainWindow();
+  winMainEnd = WinMainEnd::Normal;
+  return 1;
+}
+
+void ShutdownAndRestoreDisplay() {
+  ShutdownGame();
+}
+
+intptr_t MainWndProc(const plat::Message& message) {
+  switch (message.id) {
+    case plat::MessageId::Destroy:
+      ShutdownAndRestoreDisplay();
+      mainWindow = nullptr;
+      plat::PostQuitMessage(0);
+      break;
+    case plat::MessageId::Move:
+    case plat::MessageId::Size:
+      clientRectOnScreen = plat::ClientRectOnScreen();
+      break;
+    case plat::MessageId::SetFocus:
+      appActive = 1;
+      if (fullScreen != 0) plat::ShowMainWindow(plat::ShowCommand::Restore);
+      break;
+    case plat::MessageId::KillFocus:
+      appActive = 0;
+      if (fullScreen != 0) plat::ShowMainWindow(plat::ShowCommand::Minimize);
+      break;
+    case plat::MessageId::SetCursor:
+      if (cursorInClient != 0) {
+        plat::ShowCursor(false);
+        return 1;
+      }
+      break;
+    default:
+      break;
+  }
+  return plat::DefaultWindowProc(message);
+}

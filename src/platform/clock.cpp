@@ -1,0 +1,97 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace plat {
+namespace {
+
+// Headless virtual clock.
+std::atomic<uint32_t> virtualNow{1000};
+std::atomic<uint32_t> virtualStep{1};
+
+std::mutex calendarMutex;
+bool calendarFixed = false;
+CalendarTime fixedLocal;
+CalendarTime fixedUtc;
+
+CalendarTime FromTm(const std::tm& tm, int millisecond) {
+  CalendarTime out;
+  out.year = tm.tm_year + 1900;
+  out.month = tm.tm_mon + 1;
+  out.day = tm.tm_mday;
+  out.dayOfWeek = tm.tm_wday;
+  out.hour = tm.tm_hour;
+  out.minute = tm.tm_min;
+  out.second = tm.tm_sec;
+  out.millisecond = millisecond;
+  return out;
+}
+
+CalendarTime SystemCalendar(bool local) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const int ms = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::tm tm{};
+  if (local) {
+    localtime_r(&seconds, &tm);
+  } else {
+    gmtime_r(&seconds, &tm);
+  }
+  return FromTm(tm, ms);
+}
+
+}  // namespace
+
+uint32_t NowMs() {
+  if (IsHeadless()) return virtualNow.fetch_add(virtualStep.load()) + virtualStep.load();
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void SleepMs(uint32_t ms) {
+  if (IsHeadless()) {
+    virtualNow.fetch_add(ms);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+CalendarTime LocalTime() {
+  if (IsHeadless()) {
+    std::lock_guard lock(calendarMutex);
+    if (calendarFixed) return fixedLocal;
+  }
+  return SystemCalendar(true);
+}
+
+CalendarTime UtcTime() {
+  if (IsHeadless()) {
+    std::lock_guard lock(calendarMutex);
+    if (calendarFixed) return fixedUtc;
+  }
+  return SystemCalendar(false);
+}
+
+namespace headless {
+
+void SetClock(uint32_t nowMs) { virtualNow.store(nowMs); }
+
+void SetClockStep(uint32_t msPerRead) { virtualStep.store(msPerRead); }
+
+void SetCalendar(const CalendarTime& local, const CalendarTime& utc) {
+  std::lock_guard lock(calendarMutex);
+  calendarFixed = true;
+  fixedLocal = local;
+  fixedUtc = utc;
+}
+
+}  // namespace headless
+}  // namespace plat

@@ -1,0 +1,168 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Splits a game path into components; "//", "\\" and "/" all separate.
+std::vector<std::string> Components(std::string_view path, bool& absolute) {
+  std::vector<std::string> parts;
+  absolute = !path.empty() && IsSeparator(path.front());
+  std::string current;
+  for (char c : path) {
+    if (IsSeparator(c)) {
+      if (!current.empty()) parts.push_back(std::move(current));
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) parts.push_back(std::move(current));
+  return parts;
+}
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info{};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of folder whose name equals name but for ASCII case; empty if none.
+// When several match, the first in sorted order wins, so the choice is stable.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return {};
+  std::string best;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    if (EqualsIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+  }
+  ::closedir(dir);
+  return best;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder == "/") return "/" + name;
+  return folder + "/" + name;
+}
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view gamePath) {
+  bool absolute = false;
+  const std::vector<std::string> parts = Components(gamePath, absolute);
+  std::string resolved = absolute ? "/" : "";
+  bool onDisk = true;  // every component so far exists
+  for (const std::string& part : parts) {
+    std::string next = Join(resolved, part);
+    if (onDisk && part != "." && part != ".." && !Exists(next)) {
+      const std::string match = FindIgnoringCase(resolved, part);
+      if (!match.empty()) {
+        next = Join(resolved, match);
+      } else {
+        onDisk = false;
+      }
+    }
+    resolved = std::move(next);
+  }
+  if (resolved.empty()) resolved = ".";
+  return resolved;
+}
+
+bool IsSafeDataName(std::string_view name) {
+  if (name.empty()) return false;
+  if (IsSeparator(name.front())) return false;
+  if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
+  if (name.find('\0') != std::string_view::npos) return false;
+  bool absolute = false;
+  for (const std::string& part : Components(name, absolute)) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::FILE* OpenFile(std::string_view gamePath, const char* mode) {
+  return std::fopen(ResolvePath(gamePath).c_str(), mode);
+}
+
+bool MakeFolder(std::string_view gamePath) {
+  bool absolute = false;
+  const std::vector<std::string> parts = Components(gamePath, absolute);
+  std::string prefix = absolute ? "/" : "";
+  for (const std::string& part : parts) {
+    prefix = ResolvePath(Join(prefix, part));
+    if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info{};
+  return ::stat(prefix.empty() ? "." : prefix.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool RemoveFile(std::string_view gamePath) {
+  return ::unlink(ResolvePath(gamePath).c_str()) == 0;
+}
+
+bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t size) {
+  const std::string target = ResolvePath(gamePath);
+  const std::string folder = ParentOf(target);
+  std::string temp = Join(folder, ".pelumia-write-XXXXXX");
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  size_t written = 0;
+  bool ok = true;
+  while (written < size) {
+    const ssize_t n = ::write(fd, bytes + written, size - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    written += static_cast<size_t>(n);
+  }
+  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool ReadWholeFile(std::string_view gamePath, std::string& out) {
+  std::FILE* file = OpenFile(gamePath, "rb");
+  if (file == nullptr) return false;
+  out.clear();
+  char buffer[65536];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+}  // namespace plat
