@@ -1,0 +1,109 @@
+// Reader of the game's INI-style text files.
+//
+// Use it as a local object: Open the file, call the typed getters with a
+// section name and a key, let the destructor close it.
+//
+// Format: "[name]" opens a section (blanks and tabs inside the brackets are
+// ignored, "[" is recognised anywhere, not only at the start of a line); ";"
+// starts a comment; a key is a whole word followed by a blank, a tab or "=";
+// numbers may be separated by blanks, tabs or commas; strings are enclosed in
+// double quotes (or ";"). Names are compared case-sensitively, the first
+// matching section and the first matching key win. CR LF and LF both end a line.
+//
+// Getter results (section missing / key missing / value unreadable / read):
+//   GetInt     0 / 0                  / 0                       / 1
+//   GetInt2    0 / 1, output untouched / 0, earlier values kept / 1
+//   GetInt4    0 / 1, output untouched / 0, earlier values kept / 1
+//   GetString  0 / 1, output untouched / 0, output untouched    / 1
+// GetInt and GetString never write the output on a 0 result. Every getter of
+// a reader without an open file returns 0.
+//
+// Limits: section and key names over 63 characters never match; a number's
+// text over 15 characters, or a value outside the 32-bit range, is unreadable;
+// string values are cut at 255 characters (outputs hold kStringSize bytes).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+class IniFile {
+ public:
+  static constexpr int kModeStream = 1;  // read the open stream character by character
+  static constexpr int kModeMemory = 2;  // read a tracked copy of the whole file
+
+  static constexpr int kMaxNameLength = 63;
+  static constexpr int kMaxNumberLength = 15;
+  static constexpr int kMaxStringLength = 255;
+  static constexpr size_t kStringSize = kMaxStringLength + 1;  // GetString's buffer
+
+  IniFile();
+  virtual ~IniFile();
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+
+  // Closes any open file, opens `path` through the file resolver and loads it
+  // in `mode`. 0 when the file cannot be opened (or loaded), else 1. Mode 1
+  // keeps the stream open; any other mode closes it after loading.
+  int Open(std::string_view path, int mode = kModeStream);
+
+  // Opens a copy of `size` bytes of text as if it were a file opened in mode 2.
+  int OpenMemory(const void* data, size_t size);
+
+  // Counts the characters of the open stream and sets up the character reader
+  // for `mode` (mode 2 copies the file into a tracked block).
+  int LoadContents(int mode);
+
+  // Closes the stream and frees the memory copy, each when present.
+  void Close();
+
+  int GetInt(std::string_view section, std::string_view key, int* out);
+  int GetInt2(std::string_view section, std::string_view key, int out[2]);
+  int GetInt4(std::string_view section, std::string_view key, int out[4]);
+  // `out` holds at least kStringSize bytes.
+  int GetString(std::string_view section, std::string_view key, char* out);
+
+  // True when the section exists and holds the key (followed by a blank, tab or "=").
+  bool HasKey(std::string_view section, std::string_view key);
+
+  // Key-level halves of the getters, within the current section.
+  int GetKeyInt(std::string_view key, int* out);
+  int GetKeyInt2(std::string_view key, int out[2]);
+  int GetKeyInt4(std::string_view key, int out[4]);
+  int GetKeyString(std::string_view key, char* out);
+
+  // Makes `name` the current section: 1 when found (or already current), else 0.
+  int FindSection(std::string_view name);
+  // Moves to just after `key` and its delimiter in the current section: 1 when found.
+  int FindKey(std::string_view key);
+  // Reads one number from the current position: 1 and *out on success.
+  int ReadInt(int* out);
+
+  // origin 0 from the start, 1 from the position, 2 from the end. Stream mode:
+  // the stream's result; memory mode: 0, or -1 (position -1) outside 0..length.
+  int Seek(int32_t offset, int origin);
+  // Reads up to and including the next line end: 1; end of file first: 0.
+  int SkipLine();
+
+  bool IsOpen() const { return file != nullptr || memoryCopy != nullptr; }
+  const char* FileName() const { return fileName; }
+  const char* CurrentSection() const { return currentSection; }
+  int32_t Length() const { return length; }
+  int32_t Position() const { return position; }
+
+ private:
+  // The character readers: a byte 0..255, or -1 at the end of the file.
+  int ReadCharFile();
+  int ReadCharMemory();
+  int ReadCharNone();
+  int ReadChar() { return (this->*readChar)(); }
+
+  int (IniFile::*readChar)();
+  char fileName[260];
+  char currentSection[kMaxNameLength + 1];
+  std::FILE* file;
+  char* memoryCopy;
+  int32_t length;
+  int32_t position;
+  int32_t sectionStart;
+};
