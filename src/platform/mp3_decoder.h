@@ -1,0 +1,32 @@
+// MP3 decoding for the music voice: one file, decoded as it plays and
+// converted to the mixer's 44100 Hz 16-bit stereo.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/mixer.h"
+
+namespace plat {
+
+class Mp3Decoder : public MusicSource {
+ public:
+  // Opens a file through the path resolver. Null, with the reason in *error,
+  // when it is missing or holds no decodable audio stream.
+  static std::unique_ptr<Mp3Decoder> Open(std::string_view gamePath, std::string* error = nullptr);
+
+  ~Mp3Decoder() override;
+  size_t Read(int16_t* out, size_t frames) override;
+  bool Rewind() override;
+
+  struct State;
+
+ private:
+  explicit Mp3Decoder(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// Decodes a whole file at once (tests and tools). False when it cannot be opened.
+bool DecodeMp3File(std::string_view gamePath, std::vector<int16_t>& stereo, std::string* error = nullptr);
+
+}  // namespace plat

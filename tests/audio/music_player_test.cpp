@@ -1,0 +1,198 @@
+#include "audio/music_player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "datafiles/mp3_writer.h"
+#include "datafiles/wav_writer.h"
+#include "platform/audio.h"
+#include "platform/files.h"
+#include "platform/mp3_decoder.h"
+#include "platform/window.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr int kTrackMs = 500;
+
+int Peak(const std::vector<int16_t>& samples) {
+  int peak = 0;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
+size_t Count(const char* what) {
+  size_t n = 0;
+  for (const auto& e : plat::headless::AudioLog()) n += e.what == what ? 1 : 0;
+  return n;
+}
+
+class Music : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plat::MakeFolder("SOUND"));
+    const uint32_t frames = kTrackMs * 44100 / 1000;
+    ASSERT_TRUE(WriteMp3("SOUND/One.mp3", MakeTone(440, 0, frames, 44100, 16000), 1, 44100, 64000));
+    ASSERT_TRUE(WriteMp3("SOUND/Two.mp3", MakeTone(660, 0, frames / 2, 44100, 16000), 1, 44100, 64000));
+    std::vector<int16_t> decoded;
+    ASSERT_TRUE(plat::DecodeMp3File("SOUND//One.mp3", decoded));
+    trackFrames = decoded.size() / 2;
+    plat::headless::ClearAudioLog();
+    plat::headless::ClearMessageBoxes();
+  }
+  void TearDown() override {
+    musicPlayer.ReleaseGraph();
+    musicPlayer.Mute(0);
+    musicPlayer.SetVolume(10000);
+  }
+
+  static std::vector<int16_t> MixFrames(size_t frames) { return plat::headless::MixAudio(frames); }
+
+  TempFolder folder;
+  size_t trackFrames = 0;
+};
+
+TEST_F(Music, GeneratedTrackDecodesToItsLength) {
+  // The encoder adds its delay and pads the last MP3 frame (1152 samples).
+  EXPECT_GE(trackFrames, 22050u);
+  EXPECT_LE(trackFrames, 22050u + 3 * 1152u);
+  std::vector<int16_t> decoded;
+  ASSERT_TRUE(plat::DecodeMp3File("SOUND//One.mp3", decoded));
+  EXPECT_NEAR(Peak(decoded), 16000, 1600);
+  std::string error;
+  EXPECT_FALSE(plat::DecodeMp3File("SOUND//None.mp3", decoded, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Music, TrackEndsAndThePumpStartsItAgain) {
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
+  EXPECT_EQ(musicPlayer.IsReady(), 1);
+  EXPECT_GT(Peak(MixFrames(4410)), 10000);
+  MixFrames(trackFrames);  // past the end
+  plat::MusicState state = plat::GetMusicState();
+  EXPECT_TRUE(state.ended);
+  EXPECT_TRUE(state.running);
+  EXPECT_EQ(state.framesPlayed, trackFrames);
+  EXPECT_EQ(Peak(MixFrames(4410)), 0);
+
+  ASSERT_EQ(musicPlayer.PumpEvents(), 1);
+  state = plat::GetMusicState();
+  EXPECT_FALSE(state.ended);
+  EXPECT_EQ(state.framesPlayed, 0u);
+  EXPECT_EQ(Count("music-rewind"), 1u);
+  EXPECT_GT(Peak(MixFrames(4410)), 10000);
+  EXPECT_EQ(musicPlayer.PumpEvents(), 1);  // nothing queued: nothing happens
+  EXPECT_EQ(Count("music-rewind"), 1u);
+}
+
+TEST_F(Music, WithoutAPumpTheTrackStaysEnded) {
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  for (int i = 0; i < 4; ++i) MixFrames(trackFrames);
+  EXPECT_TRUE(plat::GetMusicState().ended);
+  EXPECT_EQ(plat::GetMusicState().framesPlayed, trackFrames);
+  EXPECT_EQ(Count("music-rewind"), 0u);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
+  // One end, one rewind, however late the pump comes.
+  musicPlayer.PumpEvents();
+  musicPlayer.PumpEvents();
+  EXPECT_EQ(Count("music-rewind"), 1u);
+}
+
+TEST_F(Music, LoopsAsFramesArePresentedWhileTheScreenPumps) {
+  ASSERT_EQ(musicPlayer.Play("SOUND//Two.mp3"), 1);
+  for (int frame = 0; frame < 60; ++frame) {  // one second of screen, four times the track
+    plat::EndOfFrame();
+    musicPlayer.PumpEvents();
+  }
+  EXPECT_GE(Count("music-rewind"), 3u);
+  EXPECT_FALSE(plat::GetMusicState().ended);
+}
+
+TEST_F(Music, PlayingAgainRestartsAndStopReleases) {
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  MixFrames(10000);
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  EXPECT_EQ(plat::GetMusicState().framesPlayed, 0u);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
+  EXPECT_EQ(musicPlayer.Stop(), 1);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateIdle);
+  EXPECT_FALSE(plat::GetMusicState().loaded);
+  EXPECT_EQ(Peak(MixFrames(1000)), 0);
+  const size_t stops = Count("music-stop");
+  EXPECT_EQ(musicPlayer.Stop(), 1);  // idle: nothing
+  EXPECT_EQ(Count("music-stop"), stops);
+  EXPECT_EQ(musicPlayer.PumpEvents(), 1);  // no track: nothing
+}
+
+TEST_F(Music, VolumeAndMuteAreKeptAcrossTracks) {
+  EXPECT_EQ(musicPlayer.SetVolume(8000), 1);  // before any track
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  EXPECT_EQ(plat::GetMusicState().volume, -2000);
+  const int quiet = Peak(MixFrames(4410));
+  EXPECT_NEAR(quiet, 1600, 300);  // a tenth of the tone
+  ASSERT_EQ(musicPlayer.Play("SOUND//Two.mp3"), 1);
+  EXPECT_EQ(plat::GetMusicState().volume, -2000);
+
+  EXPECT_EQ(musicPlayer.Mute(1), 1);
+  EXPECT_EQ(plat::GetMusicState().volume, -10000);
+  EXPECT_EQ(Peak(MixFrames(4410)), 0);
+  EXPECT_EQ(musicPlayer.SetVolume(6000), 1);  // kept, not heard
+  EXPECT_EQ(plat::GetMusicState().volume, -10000);
+
+  // Muted: the next track is rendered but does not run.
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateIdle);
+  EXPECT_FALSE(plat::GetMusicState().running);
+  EXPECT_EQ(musicPlayer.Mute(0), 1);
+  EXPECT_EQ(plat::GetMusicState().volume, -4000);  // the kept volume, not full
+  EXPECT_EQ(Peak(MixFrames(4410)), 0);             // still not running
+  ASSERT_EQ(musicPlayer.Play("SOUND//Two.mp3"), 1);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
+  EXPECT_EQ(plat::GetMusicState().volume, -4000);
+}
+
+TEST_F(Music, MuteBeforeAnyTrackIsKept) {
+  EXPECT_EQ(musicPlayer.Mute(1), 1);
+  EXPECT_EQ(musicPlayer.IsMuted(), 1);
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateIdle);
+  EXPECT_EQ(Peak(MixFrames(4410)), 0);
+}
+
+TEST_F(Music, VolumeIsClamped) {
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  musicPlayer.SetVolume(12000);
+  EXPECT_EQ(plat::GetMusicState().volume, 0);
+  EXPECT_EQ(musicPlayer.Volume(), 10000);
+  musicPlayer.SetVolume(-5);
+  EXPECT_EQ(plat::GetMusicState().volume, -10000);
+  EXPECT_EQ(musicPlayer.Volume(), 0);
+}
+
+TEST_F(Music, MissingFileShowsTheBoxAndLaterTracksStillPlay) {
+  ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
+  EXPECT_EQ(musicPlayer.Play("SOUND//Missing.mp3"), 0);
+  ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].text, "사운드 카드가 없습니다!");
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].caption, "ERROR");
+  EXPECT_EQ(musicPlayer.IsGraphBuilt(), 0);
+  EXPECT_EQ(musicPlayer.IsReady(), 1);  // the music system still works
+  EXPECT_FALSE(plat::GetMusicState().loaded);  // the old track was stopped
+  EXPECT_EQ(Peak(MixFrames(4410)), 0);
+
+  // A file that is not audio fails the same way.
+  ASSERT_TRUE(plat::WriteFileAtomically("SOUND/Text.mp3", "not music", 9));
+  EXPECT_EQ(musicPlayer.Play("SOUND//Text.mp3"), 0);
+  EXPECT_EQ(plat::headless::MessageBoxes().size(), 2u);
+
+  ASSERT_EQ(musicPlayer.Play("SOUND//Two.mp3"), 1);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
+  EXPECT_GT(Peak(MixFrames(4410)), 10000);
+}
+
+}  // namespace
