@@ -27,7 +27,7 @@ extern BlendRowFunc BlendRowTable[kBlendModeCount * kBlendLevelCount];
 BlendRowFunc GetBlendRow(int32_t mode, int32_t level);
 
 // Builds the channel tables and fills the whole table for the layout. The
-// layout is that of the process; later calls with another layout are ignored.
+// game calls it once, with the layout of the process.
 void InstallBlendFunctions(PixelLayout layout);
 void BuildBlendTables(PixelLayout layout);
 

@@ -101,6 +101,8 @@ class Surface {
   int32_t SetFont(const char* faceName, int32_t height, int32_t width, int32_t style,
                   int32_t weight);
   int32_t DrawText(int32_t x, int32_t y, const char* text, uint32_t colour);
+  // The same for exactly length bytes of text (no terminator needed).
+  int32_t DrawText(int32_t x, int32_t y, const char* text, size_t length, uint32_t colour);
 
   // The device-context stand-in for text: refused (false) while the surface is
   // locked or not created; the surface counts as locked until EndText.

@@ -147,8 +147,8 @@ class DisplaySurface {
   // Top-left of the surface in blit coordinates (screen coordinates for a windowed primary).
   void Origin(int32_t& x, int32_t& y) const;
 
-  DisplayDevice* device_ = nullptr;
   uint32_t caps_ = 0;
+  bool screenCoords_ = false;  // a windowed primary: blits take screen coordinates
   int32_t width_ = 0, height_ = 0, pitch_ = 0;
   std::vector<uint16_t> pixels_;
   uint32_t colorKey_ = 0;
@@ -189,7 +189,6 @@ class DisplayDevice {
   uint32_t coopFlags_ = 0;
   bool modeSet_ = false;
   int32_t modeWidth_ = 0, modeHeight_ = 0, modeBpp_ = 0;
-  DisplaySurface* primary_ = nullptr;  // the one primary, not owned
 };
 
 // The pixel layout of the display: 1 = 5-6-5, 0 = 5-5-5. Fixed once read.

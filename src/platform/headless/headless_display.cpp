@@ -1,0 +1,141 @@
+// The headless display: presented frames are captured in memory and written
+// as PNG files on request; the desktop is a fixed virtual mode.
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/display.h"
+#include "platform/display_internal.h"
+#include "platform/png_writer.h"
+#include "platform/script.h"
+
+namespace plat {
+namespace {
+
+headless::CapturedFrame* lastFrame = nullptr;  // allocated on first present
+uint32_t presentCount = 0;
+int32_t chosenLayout = 1;
+bool layoutRead = false;
+std::vector<DesktopMode> modeRequests;
+int32_t refuseAbove = 0;
+DesktopMode virtualDesktop{1920, 1080, 32, 60, 0};
+
+}  // namespace
+
+namespace detail {
+
+void HeadlessPresent(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                     int32_t is565, bool fullScreen) {
+  if (lastFrame == nullptr) lastFrame = new headless::CapturedFrame();
+  headless::CapturedFrame& frame = *lastFrame;
+  frame.width = width;
+  frame.height = height;
+  frame.is565 = is565;
+  frame.fullScreen = fullScreen;
+  frame.presentNumber = ++presentCount;
+  frame.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y) {
+    const uint16_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch / 2);
+    std::copy(row, row + width, frame.pixels.begin() + static_cast<long>(y) * width);
+  }
+}
+
+bool HeadlessReadDesktopMode(DesktopMode& out) {
+  out = virtualDesktop;
+  out.fields = 0;
+  return true;
+}
+
+int32_t HeadlessApplyDesktopMode(const DesktopMode& mode) {
+  modeRequests.push_back(mode);
+  if ((mode.fields & kModeFieldWidth) && mode.width != virtualDesktop.width) return -1;
+  if ((mode.fields & kModeFieldHeight) && mode.height != virtualDesktop.height) return -1;
+  if (refuseAbove != 0 && (mode.fields & kModeFieldFrequency) && mode.frequency > refuseAbove) {
+    return -1;
+  }
+  return 0;
+}
+
+int32_t HeadlessChosenLayout() { return chosenLayout; }
+void HeadlessLayoutRead() { layoutRead = true; }
+
+}  // namespace detail
+
+namespace headless {
+
+bool SetPixelLayout(int32_t is565) {
+  if (layoutRead) return false;
+  chosenLayout = is565 ? 1 : 0;
+  return true;
+}
+
+const CapturedFrame* LastPresentedFrame() { return presentCount == 0 ? nullptr : lastFrame; }
+
+uint32_t PresentCount() { return presentCount; }
+
+bool WriteFramePng(const CapturedFrame& frame, const std::string& path) {
+  std::vector<uint8_t> rgb(frame.pixels.size() * 3);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) {
+    const uint32_t p = frame.pixels[i];
+    uint32_t r, g, b;
+    if (frame.is565) {
+      r = (p >> 11) & 0x1F;
+      g = (p >> 5) & 0x3F;
+      b = p & 0x1F;
+      g = (g << 2) | (g >> 4);
+    } else {
+      r = (p >> 10) & 0x1F;
+      g = (p >> 5) & 0x1F;
+      b = p & 0x1F;
+      g = (g << 3) | (g >> 2);
+    }
+    rgb[i * 3 + 0] = static_cast<uint8_t>((r << 3) | (r >> 2));
+    rgb[i * 3 + 1] = static_cast<uint8_t>(g);
+    rgb[i * 3 + 2] = static_cast<uint8_t>((b << 3) | (b >> 2));
+  }
+  return WritePngRgb(path, rgb.data(), frame.width, frame.height);
+}
+
+void RegisterDisplayVerbs() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterVerb("layout", [](const ScriptLine& line) {
+      if (line.isEvent || line.args.size() != 1) return false;
+      if (line.args[0] == "565") return SetPixelLayout(1);
+      if (line.args[0] == "555") return SetPixelLayout(0);
+      return false;
+    });
+    RegisterVerb("dump", [](const ScriptLine& line) {
+      if (!line.isEvent || line.args.size() != 1) return false;
+      const CapturedFrame* frame = LastPresentedFrame();
+      if (frame == nullptr) {
+        std::fprintf(stderr, "dump %s: no frame presented yet\n", line.args[0].c_str());
+        return true;
+      }
+      if (!WriteFramePng(*frame, line.args[0])) {
+        std::fprintf(stderr, "dump: cannot write %s\n", line.args[0].c_str());
+      }
+      return true;
+    });
+  });
+}
+
+const std::vector<DesktopMode>& DesktopModeRequests() { return modeRequests; }
+void RefuseDesktopModesAbove(int32_t frequency) { refuseAbove = frequency; }
+void SetDesktopMode(const DesktopMode& mode) { virtualDesktop = mode; }
+
+void ResetDisplayState() {
+  delete lastFrame;
+  lastFrame = nullptr;
+  presentCount = 0;
+  modeRequests.clear();
+  refuseAbove = 0;
+  virtualDesktop = DesktopMode{1920, 1080, 32, 60, 0};
+  if (detail::ResetLayoutIfNoDevice()) {
+    layoutRead = false;
+    chosenLayout = 1;
+  }
+}
+
+}  // namespace headless
+}  // namespace plat
