@@ -1,0 +1,80 @@
+#include "sprites/animation_set.h"
+
+#include "platform/files.h"
+#include "sprites/stream_read.h"
+
+namespace {
+
+const AnimFrame& DefaultFrame() {
+  static const AnimFrame frame;
+  return frame;
+}
+
+const Animation& EmptyAnimation() {
+  static const Animation animation;
+  return animation;
+}
+
+}  // namespace
+
+bool AnimFrame::ReadFields(std::FILE* stream) {
+  return sprites_io::ReadI32(stream, sprite) && sprites_io::ReadI32(stream, hotX) &&
+         sprites_io::ReadI32(stream, hotY) && sprites_io::ReadI32(stream, delay);
+}
+
+int Animation::Read(std::FILE* stream) {
+  int32_t n = 0;
+  if (!sprites_io::ReadI32(stream, n) || n < 0 || n > kMaxFrames) {
+    frameCount = 0;
+    return 0;
+  }
+  if (!sprites_io::ReadBytes(stream, name, kNameSize)) {
+    frameCount = 0;
+    name[0] = 0;
+    return 0;
+  }
+  name[kNameSize - 1] = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!frames[i].ReadFields(stream)) {
+      frameCount = 0;
+      return 0;
+    }
+  }
+  frameCount = n;
+  return 1;
+}
+
+const AnimFrame& Animation::GetFrame(int32_t frame) const {
+  if (frame < 0 || frame >= frameCount) return DefaultFrame();
+  return frames[frame];
+}
+
+int AnimationSet::LoadFile(std::string_view path) {
+  std::FILE* f = plat::OpenFile(path, "rb");
+  if (f == nullptr) return 0;
+  const int result = Read(f);
+  std::fclose(f);
+  return result;
+}
+
+int AnimationSet::Read(std::FILE* stream) { return ReadBody(stream) == kAnimReadOk ? 1 : 0; }
+
+int AnimationSet::ReadBody(std::FILE* stream) {
+  int32_t n = 0;
+  if (!sprites_io::ReadI32(stream, n) || n < 0 || n > kMaxAnimations) return kAnimBadCount;
+  count = n;
+  for (int32_t i = 0; i < n; ++i)
+    if (animations[i].Read(stream) == 0) return kAnimBadRecord;
+  return kAnimReadOk;
+}
+
+int AnimationSet::ReadVersion(std::FILE* stream) {
+  uint8_t version[2];
+  if (!sprites_io::ReadBytes(stream, version, 2)) return kAnimBadVersion;
+  return (version[0] == 0 && version[1] == 1) ? kAnimReadOk : kAnimBadVersion;
+}
+
+const Animation& AnimationSet::GetAnimation(int32_t animation) const {
+  if (animation < 0 || animation >= count) return EmptyAnimation();
+  return animations[animation];
+}

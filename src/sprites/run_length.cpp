@@ -1,0 +1,299 @@
+#include "sprites/run_length.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rle {
+namespace {
+
+inline uint32_t Get16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+
+inline uint16_t To555(uint16_t p) { return static_cast<uint16_t>(((p & 0xFFC0u) >> 1) | (p & 0x1Fu)); }
+
+// Pixels per chunk when a span has to be staged in an aligned buffer.
+constexpr int64_t kChunk = 256;
+
+inline uint8_t* RowAt(const Target& t, int64_t row) { return t.pixels + row * static_cast<int64_t>(t.pitch); }
+
+// Copies the runs of one row, clipped to columns 0 .. clipW - 1; x is the
+// screen column of the row's first pixel.
+inline void CopyRow(uint8_t* dst, const uint8_t* p, int64_t x, int64_t clipW) {
+  uint32_t runs = *p++;
+  int64_t col = x;
+  for (; runs != 0; --runs) {
+    const int64_t skip = Get16(p) >> 1;
+    const int64_t count = Get16(p + 2) >> 1;
+    const uint8_t* src = p + 4;
+    p = src + count * 2;
+    int64_t c0 = col + skip;
+    col = c0 + count;
+    if (c0 >= clipW) break;
+    if (col <= 0) continue;
+    if (c0 < 0) {
+      src -= c0 * 2;
+      c0 = 0;
+    }
+    const int64_t c1 = std::min(col, clipW);
+    std::memcpy(dst + c0 * 2, src, static_cast<size_t>(c1 - c0) * 2);
+  }
+}
+
+// The same without any clipping: the caller knows the whole row is visible.
+inline void CopyRowUnclipped(uint8_t* dst, const uint8_t* p) {
+  uint32_t runs = *p++;
+  for (; runs != 0; --runs) {
+    const uint32_t skip = Get16(p);
+    const uint32_t len = Get16(p + 2);
+    dst += skip;
+    std::memcpy(dst, p + 4, len);
+    dst += len;
+    p += 4 + len;
+  }
+}
+
+// Writes pixels src[i0 .. i1] (i1 inclusive) of a run to columns s - i, going left.
+inline void CopyReversed(uint8_t* dstRow, const uint8_t* src, int64_t s, int64_t i0, int64_t i1) {
+  uint8_t* d = dstRow + (s - i0) * 2;
+  const uint8_t* q = src + i0 * 2;
+  for (int64_t i = i0; i <= i1; ++i) {
+    d[0] = q[0];
+    d[1] = q[1];
+    d -= 2;
+    q += 2;
+  }
+}
+
+// Mirrored row: picture column c goes to column x + width - c.
+inline void CopyRowMirrored(uint8_t* dst, const uint8_t* p, int64_t right, int64_t clipW) {
+  // right = x + width: the column of picture column 0.
+  uint32_t runs = *p++;
+  int64_t pc = 0;
+  for (; runs != 0; --runs) {
+    const int64_t skip = Get16(p) >> 1;
+    const int64_t count = Get16(p + 2) >> 1;
+    const uint8_t* src = p + 4;
+    p = src + count * 2;
+    pc += skip;
+    const int64_t s = right - pc;  // column of the run's first pixel
+    pc += count;
+    if (s < 0) break;  // this and every later run lie left of the clip area
+    const int64_t i0 = std::max<int64_t>(0, s - clipW + 1);
+    const int64_t i1 = std::min(count - 1, s);
+    if (i0 <= i1) CopyReversed(dst, src, s, i0, i1);
+  }
+}
+
+// Blends count pixels from src (any alignment) onto dst.
+inline void BlendSpan(uint8_t* dst, const uint8_t* src, int64_t count, RowBlender blend) {
+  auto* d = reinterpret_cast<uint16_t*>(dst);
+  if ((reinterpret_cast<uintptr_t>(src) & 1u) == 0) {
+    blend(d, reinterpret_cast<const uint16_t*>(src), static_cast<int32_t>(count * 2));
+    return;
+  }
+  uint16_t staged[kChunk];
+  while (count > 0) {
+    const int64_t n = std::min(count, kChunk);
+    std::memcpy(staged, src, static_cast<size_t>(n) * 2);
+    blend(d, staged, static_cast<int32_t>(n * 2));
+    d += n;
+    src += n * 2;
+    count -= n;
+  }
+}
+
+// Blends pixels src[i0 .. i1] of a run onto columns s - i (mirrored): the
+// destination span is contiguous, so the source is staged reversed.
+inline void BlendReversed(uint8_t* dstRow, const uint8_t* src, int64_t s, int64_t i0, int64_t i1,
+                          RowBlender blend) {
+  uint16_t staged[kChunk];
+  // Walk the destination from its leftmost column (source index i1) rightwards.
+  int64_t i = i1;
+  while (i >= i0) {
+    const int64_t n = std::min(i - i0 + 1, kChunk);
+    for (int64_t k = 0; k < n; ++k) std::memcpy(&staged[k], src + (i - k) * 2, 2);
+    blend(reinterpret_cast<uint16_t*>(dstRow + (s - i) * 2), staged, static_cast<int32_t>(n * 2));
+    i -= n;
+  }
+}
+
+struct RowRange {
+  int64_t first = 0;  // first screen row
+  int64_t end = 0;    // one past the last screen row
+};
+
+inline RowRange VisibleRows(const Target& t, int64_t y, int64_t height) {
+  RowRange r;
+  r.first = std::max<int64_t>(y, 0);
+  r.end = std::min<int64_t>(y + height, t.clipHeight);
+  return r;
+}
+
+inline bool Drawable(const Target& t) { return t.pixels != nullptr && t.clipWidth > 0 && t.clipHeight > 0; }
+
+}  // namespace
+
+bool IndexRows(const uint8_t* data, size_t size, int32_t width, int32_t height, const uint8_t** rows) {
+  if (data == nullptr || width < 0 || height < 0 || size < 2) return false;
+  if (Get16(data) != static_cast<uint32_t>(height)) return false;
+  const int64_t rowBytes = static_cast<int64_t>(width) * 2;
+  size_t at = 2;
+  for (int32_t row = 0; row < height; ++row) {
+    if (at >= size) return false;
+    if (rows != nullptr) rows[row] = data + at;
+    uint32_t runs = data[at++];
+    int64_t pos = 0;
+    for (; runs != 0; --runs) {
+      if (size - at < 4) return false;
+      const uint32_t skip = Get16(data + at);
+      const uint32_t len = Get16(data + at + 2);
+      at += 4;
+      if ((skip | len) & 1u) return false;
+      pos += skip + len;
+      if (pos > rowBytes) return false;
+      if (size - at < len) return false;
+      at += len;
+    }
+  }
+  return true;
+}
+
+void Convert565To555Bytes(uint8_t* pixels, size_t count) {
+  for (size_t i = 0; i < count; ++i, pixels += 2) {
+    const uint16_t p = To555(static_cast<uint16_t>(Get16(pixels)));
+    pixels[0] = static_cast<uint8_t>(p);
+    pixels[1] = static_cast<uint8_t>(p >> 8);
+  }
+}
+
+void ConvertRuns565To555(const uint8_t* const* rows, int32_t height) {
+  for (int32_t row = 0; row < height; ++row) {
+    // The image is ours and writable; the row table only hands out const views.
+    auto* p = const_cast<uint8_t*>(rows[row]);
+    uint32_t runs = *p++;
+    for (; runs != 0; --runs) {
+      const uint32_t len = Get16(p + 2);
+      Convert565To555Bytes(p + 4, len / 2);
+      p += 4 + len;
+    }
+  }
+}
+
+void DrawRows(const Target& t, const uint8_t* const* rows, int32_t width, int32_t height, int32_t x,
+              int32_t y, bool mirror) {
+  if (!Drawable(t) || rows == nullptr) return;
+  const RowRange r = VisibleRows(t, y, height);
+  if (r.first >= r.end) return;
+  const int64_t clipW = t.clipWidth;
+  if (!mirror) {
+    if (x >= clipW || static_cast<int64_t>(x) + width <= 0) return;
+    if (x >= 0 && static_cast<int64_t>(x) + width <= clipW) {
+      for (int64_t row = r.first; row < r.end; ++row)
+        CopyRowUnclipped(RowAt(t, row) + static_cast<int64_t>(x) * 2, rows[row - y]);
+      return;
+    }
+    for (int64_t row = r.first; row < r.end; ++row) CopyRow(RowAt(t, row), rows[row - y], x, clipW);
+    return;
+  }
+  const int64_t right = static_cast<int64_t>(x) + width;
+  if (right < 0 || static_cast<int64_t>(x) + 1 >= clipW) return;
+  for (int64_t row = r.first; row < r.end; ++row) CopyRowMirrored(RowAt(t, row), rows[row - y], right, clipW);
+}
+
+void DrawRowsBlended(const Target& t, const uint8_t* const* rows, int32_t width, int32_t height, int32_t x,
+                     int32_t y, bool mirror, RowBlender blend) {
+  if (!Drawable(t) || rows == nullptr || blend == nullptr) return;
+  const RowRange r = VisibleRows(t, y, height);
+  const int64_t clipW = t.clipWidth;
+  const int64_t right = static_cast<int64_t>(x) + width;
+  for (int64_t row = r.first; row < r.end; ++row) {
+    uint8_t* dst = RowAt(t, row);
+    const uint8_t* p = rows[row - y];
+    uint32_t runs = *p++;
+    int64_t pc = 0;  // picture column
+    for (; runs != 0; --runs) {
+      const int64_t skip = Get16(p) >> 1;
+      const int64_t count = Get16(p + 2) >> 1;
+      const uint8_t* src = p + 4;
+      p = src + count * 2;
+      pc += skip;
+      const int64_t first = pc;
+      pc += count;
+      if (!mirror) {
+        int64_t c0 = x + first;
+        const int64_t c1 = std::min(c0 + count, clipW);
+        if (c0 >= clipW) break;
+        const uint8_t* s = src;
+        if (c0 < 0) {
+          s -= c0 * 2;
+          c0 = 0;
+        }
+        if (c0 < c1) BlendSpan(dst + c0 * 2, s, c1 - c0, blend);
+      } else {
+        const int64_t s = right - first;
+        if (s < 0) break;
+        const int64_t i0 = std::max<int64_t>(0, s - clipW + 1);
+        const int64_t i1 = std::min(count - 1, s);
+        if (i0 <= i1) BlendReversed(dst, src, s, i0, i1, blend);
+      }
+    }
+  }
+}
+
+void DrawRowsOpaque(const Target& t, const uint8_t* const* rows, int32_t width, int32_t height, int32_t x,
+                    int32_t y) {
+  if (!Drawable(t) || rows == nullptr) return;
+  const RowRange r = VisibleRows(t, y, height);
+  const int64_t clipW = t.clipWidth;
+  const int64_t c0 = std::max<int64_t>(x, 0);
+  const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x) + width, clipW);
+  if (c0 >= c1) return;
+  for (int64_t row = r.first; row < r.end; ++row) {
+    uint8_t* dst = RowAt(t, row);
+    std::memset(dst + c0 * 2, 0, static_cast<size_t>(c1 - c0) * 2);
+    CopyRow(dst, rows[row - y], x, clipW);
+  }
+}
+
+void DrawRaw(const Target& t, const uint16_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y,
+             bool mirror) {
+  if (!Drawable(t) || pixels == nullptr || width <= 0) return;
+  const RowRange r = VisibleRows(t, y, height);
+  const int64_t clipW = t.clipWidth;
+  for (int64_t row = r.first; row < r.end; ++row) {
+    uint8_t* dst = RowAt(t, row);
+    const auto* src = reinterpret_cast<const uint8_t*>(pixels + (row - y) * static_cast<int64_t>(width));
+    if (!mirror) {
+      const int64_t c0 = std::max<int64_t>(x, 0);
+      const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x) + width, clipW);
+      if (c0 < c1) std::memcpy(dst + c0 * 2, src + (c0 - x) * 2, static_cast<size_t>(c1 - c0) * 2);
+    } else {
+      const int64_t s = static_cast<int64_t>(x) + width;
+      const int64_t i0 = std::max<int64_t>(0, s - clipW + 1);
+      const int64_t i1 = std::min<int64_t>(width - 1, s);
+      if (i0 <= i1) CopyReversed(dst, src, s, i0, i1);
+    }
+  }
+}
+
+void DrawRawBlended(const Target& t, const uint16_t* pixels, int32_t width, int32_t height, int32_t x,
+                    int32_t y, bool mirror, RowBlender blend) {
+  if (!Drawable(t) || pixels == nullptr || blend == nullptr || width <= 0) return;
+  const RowRange r = VisibleRows(t, y, height);
+  const int64_t clipW = t.clipWidth;
+  for (int64_t row = r.first; row < r.end; ++row) {
+    uint8_t* dst = RowAt(t, row);
+    const auto* src = reinterpret_cast<const uint8_t*>(pixels + (row - y) * static_cast<int64_t>(width));
+    if (!mirror) {
+      const int64_t c0 = std::max<int64_t>(x, 0);
+      const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x) + width, clipW);
+      if (c0 < c1) BlendSpan(dst + c0 * 2, src + (c0 - x) * 2, c1 - c0, blend);
+    } else {
+      const int64_t s = static_cast<int64_t>(x) + width;
+      const int64_t i0 = std::max<int64_t>(0, s - clipW + 1);
+      const int64_t i1 = std::min<int64_t>(width - 1, s);
+      if (i0 <= i1) BlendReversed(dst, src, s, i0, i1, blend);
+    }
+  }
+}
+
+}  // namespace rle
