@@ -15,11 +15,11 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 // carriage return right before a line feed is dropped. Adds the bytes taken
 // to *consumed. -1 at the end.
 int ReadTextChar(std::FILE* file, int32_t* consumed) {
-  int c = std::fgetc(file);
+  int c = getc_unlocked(file);
   if (c == EOF) return -1;
   ++*consumed;
   if (c == '\r') {
-    int next = std::fgetc(file);
+    int next = getc_unlocked(file);
     if (next == '\n') {
       ++*consumed;
       return '\n';
