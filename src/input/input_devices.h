@@ -47,12 +47,17 @@ int ReadJoystickState(JoystickState& state);
 // Creates the thread of a device (kDeviceTypeKeyboard or kDeviceTypeMouse),
 // not yet running. 1 when created or when the device is absent, 0 on failure.
 int StartInputThread(InputThreadProc procedure, int deviceType);
+// Resume lets a created thread run its procedure. Suspend ends the thread and
+// joins it (a replaced thread is never used again).
 int ResumeKeyboardThread();
 int SuspendKeyboardThread();
 int ResumeMouseThread();
 int SuspendMouseThread();
 
-// The calls a thread procedure makes: wait for the next event of its device,
-// false when the thread is told to end.
+// The calls a thread procedure makes: finish the previous update and wait for
+// the next event of its device; false when the thread is to end.
 bool WaitForKeyboardEvent();
 bool WaitForMouseEvent();
+
+// How many input threads exist (created and not yet ended and joined).
+int CountInputThreads();

@@ -91,6 +91,10 @@ Point ClientToScreenPoint(Point client);
 // Moves the cursor to a screen point.
 void WarpCursorTo(Point screen);
 
+// Scales a raw axis value (-32768..32767) to -1000..1000 with a 10 % dead zone
+// round the centre; the rest of the travel is spread over the whole range.
+int32_t ScaleJoystickAxis(int32_t raw);
+
 namespace headless {
 // Registers the input verbs of the script (idempotent). Call before loading a script.
 void RegisterInputVerbs();
