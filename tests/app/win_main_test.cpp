@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/script.h"
 #include "platform/window.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class WinMainTest : public ::testing::Test {
   void SetUp() override {
     WriteFile("Data/Ini/Pelumia.ini", "[EXEC]\nfullmode 0\nnumstage 5\n");
   }
-  TempFolder temp;
+  ScopedTempDir temp;
 };
 
 TEST_F(WinMainTest, ACloseRequestEndsTheRunNormally) {
@@ -62,14 +62,14 @@ TEST_F(WinMainTest, TheWatchdogEndsARunThatIsNeverClosed) {
 }
 
 TEST(WinMainStartup, WithoutTheStartUpSettingsTheProgramEnds) {
-  TempFolder temp;
+  ScopedTempDir temp;
   EXPECT_EQ(WinMain(), 0);
   EXPECT_EQ(winMainEnd, WinMainEnd::StartupFailed);
   EXPECT_FALSE(plat::HasMainWindow());
 }
 
 TEST(ExecSettings, MissingKeysTakeTheirDefaults) {
-  TempFolder temp;
+  ScopedTempDir temp;
   WriteFile("Data/Ini/Pelumia.ini", "[EXEC]\n; nothing set\n");
   ASSERT_EQ(ReadExecSettings(), 1);
   EXPECT_EQ(fullScreen, 1);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scoped_temp_dir.h"
+#include "scoped_temp_dir.h"
 #include "core/tracked_memory.h"
 
 namespace {

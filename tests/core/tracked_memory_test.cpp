@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/scoped_temp_dir.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/ini_file.h"
-#include "core/scoped_temp_dir.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 

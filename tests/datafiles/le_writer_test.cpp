@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scoped_temp_dir.h"
+#include "scoped_temp_dir.h"
 #include "datafiles/le_reader.h"
 #include "platform/files.h"
 

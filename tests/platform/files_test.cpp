@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +16,7 @@ void Touch(const fs::path& path) {
 }
 
 TEST(ResolvePath, MatchesEachComponentExactlyThenIgnoringCase) {
-  TempFolder temp;
+  ScopedTempDir temp;
   Touch("Data/Ini/Pelumia.ini");
   Touch("Save/Data01.sav");
   Touch("SOUND/Title001.mp3");
@@ -43,7 +43,7 @@ TEST(ResolvePath, MatchesEachComponentExactlyThenIgnoringCase) {
 }
 
 TEST(ResolvePath, WritesReuseTheFolderThatDiffersOnlyInCase) {
-  TempFolder temp;
+  ScopedTempDir temp;
   ASSERT_TRUE(plat::MakeFolder("Save"));
   ASSERT_TRUE(plat::MakeFolder("SAVE"));  // the same folder
   const char text[] = "abc";
@@ -70,7 +70,7 @@ TEST(IsSafeDataName, RefusesAbsoluteNamesAndParentSteps) {
 }
 
 TEST(WriteFileAtomically, ReplacesWholeAndLeavesNoTemporaryFiles) {
-  TempFolder temp;
+  ScopedTempDir temp;
   const std::string first(1000, 'a');
   const std::string second = "short";
   ASSERT_TRUE(plat::WriteFileAtomically("game.cfg", first.data(), first.size()));
@@ -84,7 +84,7 @@ TEST(WriteFileAtomically, ReplacesWholeAndLeavesNoTemporaryFiles) {
 }
 
 TEST(WriteFileAtomically, FailsIntoAMissingFolderWithoutLeavingAnything) {
-  TempFolder temp;
+  ScopedTempDir temp;
   EXPECT_FALSE(plat::WriteFileAtomically("NoSuchFolder//x.bin", "x", 1));
   EXPECT_TRUE(fs::is_empty("."));
 }

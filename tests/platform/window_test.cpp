@@ -7,7 +7,7 @@
 
 #include "platform/script.h"
 #include "platform/window.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST_F(WindowTest, SettingsOfALaterServiceWaitForItsVerb) {
 }
 
 TEST(SingleInstance, ASecondProcessIsRefusedUntilTheFirstEnds) {
-  TempFolder temp;
+  ScopedTempDir temp;
   ASSERT_TRUE(plat::AcquireSingleInstance("PelumiaTest"));
   EXPECT_TRUE(plat::AcquireSingleInstance("PelumiaTest"));  // the owner asking again
 
