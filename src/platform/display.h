@@ -244,8 +244,8 @@ bool WriteFramePng(const CapturedFrame& frame, const std::string& path);
 // (writes the frame presented at that frame count as a PNG).
 void RegisterDisplayVerbs();
 
-// Desktop-mode requests seen by ApplyDesktopMode, and a refusal above a
-// frequency (0 = grant everything), for tests.
+// Desktop-mode requests seen by ApplyDesktopMode, and a refusal of depth
+// changes above a refresh rate (0 = grant everything), for tests.
 const std::vector<DesktopMode>& DesktopModeRequests();
 void RefuseDesktopModesAbove(int32_t frequency);
 void SetDesktopMode(const DesktopMode& mode);

@@ -10,7 +10,7 @@
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 class GraphicsTest : public ::testing::Test {
  protected:
@@ -18,7 +18,7 @@ class GraphicsTest : public ::testing::Test {
     plat::SelectBackend(plat::Backend::Headless);
     plat::headless::ResetWindowState();
     plat::headless::ResetDisplayState();
-    folder = std::make_unique<TempFolder>();
+    folder = std::make_unique<ScopedTempDir>();
   }
 
   void TearDown() override {
@@ -46,5 +46,5 @@ class GraphicsTest : public ::testing::Test {
     return CreateSurfaces() == 1;
   }
 
-  std::unique_ptr<TempFolder> folder;
+  std::unique_ptr<ScopedTempDir> folder;
 };

@@ -50,7 +50,10 @@ int32_t HeadlessApplyDesktopMode(const DesktopMode& mode) {
   modeRequests.push_back(mode);
   if ((mode.fields & kModeFieldWidth) && mode.width != virtualDesktop.width) return -1;
   if ((mode.fields & kModeFieldHeight) && mode.height != virtualDesktop.height) return -1;
-  if (refuseAbove != 0 && (mode.fields & kModeFieldFrequency) && mode.frequency > refuseAbove) {
+  // A test can make depth changes fail above a refresh rate.
+  const bool depthChange = (mode.fields & kModeFieldBpp) && mode.bpp != virtualDesktop.bpp;
+  if (refuseAbove != 0 && depthChange && (mode.fields & kModeFieldFrequency) &&
+      mode.frequency > refuseAbove) {
     return -1;
   }
   return 0;
