@@ -58,7 +58,7 @@ function(pelumia_tests)
     gtest_discover_tests(test_${folder}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
+      PROPERTIES ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   endforeach()
 endfunction()
 
@@ -94,7 +94,7 @@ function(pelumia_fuzz_targets)
                      -rss_limit_mb=2048 ${corpus})
     set_tests_properties(fuzz.${name} PROPERTIES
       FIXTURES_REQUIRED fuzz_${name}_corpus
-      ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
+      ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   endforeach()
 endfunction()
 

@@ -4,3 +4,4 @@
 #include <string>
 
 bool WriteDemoCore(const std::string& root);
+bool WriteDemoAudio(const std::string& root);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "demodata: cannot create %s: %s\n", root.c_str(), error.message().c_str());
     return 1;
   }
-  bool ok = WriteDemoCore(root);
+  const bool ok = WriteDemoCore(root) && WriteDemoAudio(root);
   if (!ok) return 1;
   std::printf("demo data written to %s\n", root.c_str());
   return 0;
