@@ -336,11 +336,11 @@ int CountProcessThreads() {
 // and the new pair serves the new mode.
 TEST_F(InputTest, ModeSwitchesKeepOnePairOfThreads) {
   plat::headless::SetInputDeviceAttached(plat::InputDevice::Joystick, true);
-  const int base = CountProcessThreads();
-  ASSERT_GT(base, 0);
   ASSERT_EQ(Start(kControlKeyboard), 3u);
   EXPECT_EQ(CountInputThreads(), 2);
-  EXPECT_EQ(CountProcessThreads(), base + 2);
+  // Counted after the first threads exist (a sanitizer may add one of its own then).
+  const int base = CountProcessThreads() - 2;
+  ASSERT_GT(base, 0);
   const int modes[] = {1, 2, 0, 1, 1, 7, 2, -1, 1};
   for (int mode : modes) {
     SCOPED_TRACE(mode);
@@ -370,8 +370,8 @@ TEST_F(InputTest, ModeSwitchesKeepOnePairOfThreads) {
 }
 
 TEST_F(InputTest, InitInputTwiceLeavesOnePair) {
-  const int base = CountProcessThreads();
   ASSERT_EQ(Start(kControlKeyboard), 3u);
+  const int base = CountProcessThreads() - 2;
   ASSERT_EQ(InitInput(mainWindow, kControlMouse, 0), 3u);
   EXPECT_EQ(CountProcessThreads(), base + 2);
   EXPECT_EQ(actionMergeMode, 0u);

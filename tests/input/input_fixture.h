@@ -36,6 +36,9 @@ class InputTest : public ::testing::Test {
     attackHeld = attackHeldForShot = attackShotTaken = 0;
     attackPressTime = attackPressStamp = attackReleaseTime = 0;
     someInput = 0;
+    mouseMoved = 0;
+    mouseRingIndex = 0;
+    for (MouseSample& sample : mouseRing) sample = MouseSample{};
     plat::headless::SetClockStep(0);
     plat::headless::SetClock(10000);
     mainWindow = plat::CreateMainWindow("PelumiaTest", "test", 640, 480, TestWindowProc);
