@@ -140,10 +140,12 @@ struct TextFont {
   int32_t ascent = 0;   // pixels from the cell top to the baseline
   int32_t cellHeight = 0;
   double xPixels = 0, yPixels = 0;  // the face's pixel sizes
-  std::unordered_map<char32_t, Glyph> glyphs;
+  std::unordered_map<uint64_t, Glyph> glyphs;  // by code point and cell count
 };
 
 namespace {
+
+void SetFaceTransform(const TextFont& font, FT_Face face, FT_Fixed squeeze);
 
 // Sizes the face so that ascent + descent fills the cell height and, when a
 // width is given, a full-width glyph fits two cells.
@@ -171,14 +173,7 @@ void SizeFace(TextFont& font, FT_Face face) {
   }
   FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(xPixels * 64), static_cast<FT_F26Dot6>(yPixels * 64),
                    72, 72);
-  if (font.desc.italic) {
-    FT_Matrix shear;
-    shear.xx = 0x10000;
-    shear.xy = 0x3800;  // about 12 degrees
-    shear.yx = 0;
-    shear.yy = 0x10000;
-    FT_Set_Transform(face, &shear, nullptr);
-  }
+  SetFaceTransform(font, face, 0x10000);
 }
 
 FT_Face OpenFace(Globals& g, const FontFile& file) {
@@ -191,9 +186,31 @@ FT_Face OpenFace(Globals& g, const FontFile& file) {
   return face;
 }
 
-bool RenderGlyph(TextFont& font, FT_Face face, FT_UInt index, Glyph& out) {
+// The face's transform: the italic shear, and a horizontal squeeze (16.16) for
+// a glyph wider than its cell.
+void SetFaceTransform(const TextFont& font, FT_Face face, FT_Fixed squeeze) {
+  FT_Matrix m;
+  m.xx = squeeze;
+  m.xy = font.desc.italic ? 0x3800 : 0;  // about 12 degrees
+  m.yx = 0;
+  m.yy = 0x10000;
+  FT_Set_Transform(face, &m, nullptr);
+}
+
+// Renders glyph index; with cellWidth above 0 a glyph whose advance is wider
+// than the cell is squeezed into it.
+bool RenderGlyph(TextFont& font, FT_Face face, FT_UInt index, int32_t cellWidth, Glyph& out) {
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
+  const FT_Pos advance = slot->advance.x;
+  if (cellWidth > 0 && advance > static_cast<FT_Pos>(cellWidth) * 64) {
+    const auto squeeze = static_cast<FT_Fixed>((static_cast<int64_t>(cellWidth) * 64 << 16) / advance);
+    SetFaceTransform(font, face, squeeze);
+    const FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO);
+    SetFaceTransform(font, face, 0x10000);
+    if (error != 0) return false;
+    slot = face->glyph;
+  }
   if (font.embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_Outline_EmboldenXY(&slot->outline, 64, 0);
   }
@@ -220,14 +237,17 @@ bool RenderGlyph(TextFont& font, FT_Face face, FT_UInt index, Glyph& out) {
   return true;
 }
 
-const Glyph* GlyphFor(Globals& g, TextFont& font, char32_t c) {
-  auto found = font.glyphs.find(c);
+// The glyph of c drawn in a cell of `cells` half-width cells.
+const Glyph* GlyphFor(Globals& g, TextFont& font, char32_t c, int32_t cells) {
+  const uint64_t key = (static_cast<uint64_t>(c) << 2) | static_cast<uint64_t>(cells & 3);
+  auto found = font.glyphs.find(key);
   if (found != font.glyphs.end()) return &found->second;
+  const int32_t cellWidth = font.desc.width > 0 ? font.desc.width * cells : 0;
   Glyph glyph;
   bool ok = false;
   FT_UInt index = FT_Get_Char_Index(font.face, c);
   if (index != 0) {
-    ok = RenderGlyph(font, font.face, index, glyph);
+    ok = RenderGlyph(font, font.face, index, cellWidth, glyph);
   } else {
     if (!font.fallbackTried) {
       font.fallbackTried = true;
@@ -242,15 +262,15 @@ const Glyph* GlyphFor(Globals& g, TextFont& font, char32_t c) {
     }
     if (font.fallback != nullptr) {
       FT_UInt other = FT_Get_Char_Index(font.fallback, c);
-      if (other != 0) ok = RenderGlyph(font, font.fallback, other, glyph);
+      if (other != 0) ok = RenderGlyph(font, font.fallback, other, cellWidth, glyph);
     }
     if (!ok) {
       // The font's missing-glyph box keeps the text's shape visible.
-      ok = RenderGlyph(font, font.face, 0, glyph);
+      ok = RenderGlyph(font, font.face, 0, cellWidth, glyph);
     }
   }
   if (!ok) glyph = Glyph{};
-  return &font.glyphs.emplace(c, std::move(glyph)).first->second;
+  return &font.glyphs.emplace(key, std::move(glyph)).first->second;
 }
 
 // One decoded character and the number of half-width cells it takes.
@@ -458,7 +478,7 @@ int32_t MeasureTextLine(TextFontHandle font, std::string_view text, TextEncoding
   int32_t width = 0;
   for (const TextChar& ch : Decode(g, text, encoding)) {
     if (ch.code < 0x20) continue;
-    width += CellWidth(*font, ch, font->desc.width > 0 ? nullptr : GlyphFor(g, *font, ch.code));
+    width += CellWidth(*font, ch, font->desc.width > 0 ? nullptr : GlyphFor(g, *font, ch.code, ch.cells));
   }
   return width;
 }
@@ -476,7 +496,7 @@ int32_t DrawTextLine(TextFontHandle font, const TextTarget& target, int32_t x, i
   for (const TextChar& ch : Decode(g, text, encoding)) {
     if (ch.code < 0x20) continue;  // control characters take no room
     g.rendered.push_back(ch.code);
-    const Glyph* glyph = GlyphFor(g, *font, ch.code);
+    const Glyph* glyph = GlyphFor(g, *font, ch.code, ch.cells);
     const int32_t cell = CellWidth(*font, ch, glyph);
     // Inside a fixed cell the glyph is centred on its own advance.
     const int32_t originX = pen + (font->desc.width > 0 ? (cell - glyph->advance) / 2 : 0);
