@@ -15,23 +15,26 @@
 // once per change (key down or up, button down or up, cursor move) while
 // acquired; the joystick has no event and is polled.
 //
-// Headless script verbs (events, keyed by frame like every scripted event):
+// Headless script verbs. Events, keyed by frame like every scripted event:
 //
-//   12 key-down 0x1C          scan code down (decimal or 0x hex, 0..255)
+//   12 key-down 0x1C          scan code down (decimal or 0x hex, 1..255)
 //   14 key-up 0x1C            scan code up
-//   20 mouse-move 320 200     cursor to client point (x, y)
+//   20 mouse-move 320 200     cursor to the client point (x, y)
 //   21 mouse-down left        button down: left, right, middle (or 0, 1, 2)
 //   22 mouse-up left          button up
-//   30 joy-axis x 500         joystick axis x or y to -1000..1000
+//   30 joy-axis x 500         joystick axis x or y to -1000..1000 (already scaled)
 //   31 joy-button 0 down      joystick button 0..31 down or up
 //
-// Settings lines (no frame number):
+// Settings (no frame number):
 //
 //   joystick on               a joystick is attached (default: none)
 //   mouse off                 no mouse is attached (default: attached)
 //
-// Each key-*, mouse-* event that changes the device's state raises one device
-// event, just as a real device does; joystick changes are seen at the next poll.
+// A key-* or mouse-* event that changes the device raises one device event, as
+// a real device does, and the input thread's update runs before the next line;
+// the same key down twice is one change. Joystick changes are seen at the next
+// poll (once per frame in joystick mode). The verbs are registered when the
+// input service starts; settings lines read before that wait for it.
 #pragma once
 #include <cstdint>
 #include <functional>

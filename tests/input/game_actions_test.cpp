@@ -251,6 +251,21 @@ TEST_F(InputTest, KeyboardPassKeepsJoystickHolds) {
   EXPECT_EQ(HeldActions(), "4,5,8");
 }
 
+// Leaving joystick mode drops the joystick latches: a stick pushed at the
+// switch must not keep an action held or the idle test busy in the new mode.
+TEST_F(InputTest, LeavingJoystickModeDropsItsLatches) {
+  plat::headless::SetInputDeviceAttached(plat::InputDevice::Joystick, true);
+  ASSERT_EQ(Start(kControlJoystick), 3u);
+  plat::headless::SetJoystickAxis('x', -800);
+  UpdateJoystickActions();
+  ASSERT_EQ(HeldActions(), "3");
+  ASSERT_EQ(SetControlMode(kControlKeyboard), 3u);
+  Tap(kScanZ);
+  EXPECT_EQ(HeldActions(), "");
+  EXPECT_EQ(leftHeld, 0u);
+  EXPECT_EQ(someInput, 0u);
+}
+
 TEST_F(InputTest, JoystickUpdateNeedsFocusAndADevice) {
   plat::headless::SetInputDeviceAttached(plat::InputDevice::Joystick, true);
   ASSERT_EQ(Start(kControlJoystick), 3u);
