@@ -84,17 +84,18 @@ void AlphaRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t 
 // Channel layout: red shift and width of green.
 template <bool Is565>
 struct Channels {
-  static constexpr uint32_t kRedShift = Is565 ? 11 : 10;
-  static constexpr uint32_t kGreenMask = Is565 ? 0x3F : 0x1F;
+  static constexpr int kRedShift = Is565 ? 11 : 10;
+  static constexpr int kGreenMask = Is565 ? 0x3F : 0x1F;
 };
 
 // Screen: max + floor((top - max) * min / top), top = 32 or 64; the same
-// values as the tables, computed without them so the rows vectorise.
-template <uint32_t Top>
-inline uint32_t ScreenChannel(uint32_t d, uint32_t s) {
-  const uint32_t mx = d > s ? d : s;
-  const uint32_t mn = d > s ? s : d;
-  return mx + (((Top - mx) * mn) / Top);
+// values as the tables, computed without them in 16-bit lanes (every product
+// stays below 64 * 64) so the rows vectorise.
+template <int Top>
+inline int16_t ScreenChannel(int16_t d, int16_t s) {
+  const int16_t mx = d > s ? d : s;
+  const int16_t mn = d > s ? s : d;
+  return static_cast<int16_t>(mx + static_cast<int16_t>(static_cast<int16_t>((Top - mx) * mn) >> (Top == 64 ? 6 : 5)));
 }
 
 template <bool Is565>
@@ -102,26 +103,28 @@ void ScreenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t
   using C = Channels<Is565>;
   const int32_t n = byteCount / 2;
   for (int32_t i = 0; i < n; ++i) {
-    const uint32_t d = dst[i], s = src[i];
-    const uint32_t r = ScreenChannel<32>((d >> C::kRedShift) & 0x1F, (s >> C::kRedShift) & 0x1F);
-    const uint32_t g = ScreenChannel<C::kGreenMask + 1>((d >> 5) & C::kGreenMask, (s >> 5) & C::kGreenMask);
-    const uint32_t b = ScreenChannel<32>(d & 0x1F, s & 0x1F);
+    const uint16_t d = dst[i], s = src[i];
+    const int16_t r = ScreenChannel<32>(static_cast<int16_t>((d >> C::kRedShift) & 0x1F),
+                                        static_cast<int16_t>((s >> C::kRedShift) & 0x1F));
+    const int16_t g = ScreenChannel<C::kGreenMask + 1>(static_cast<int16_t>((d >> 5) & C::kGreenMask),
+                                                       static_cast<int16_t>((s >> 5) & C::kGreenMask));
+    const int16_t b = ScreenChannel<32>(static_cast<int16_t>(d & 0x1F), static_cast<int16_t>(s & 0x1F));
     dst[i] = static_cast<uint16_t>((r << C::kRedShift) | (g << 5) | b);
   }
 }
 
+// Lighten: the larger of each channel, compared as small signed values.
 template <bool Is565>
 void LightenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
   using C = Channels<Is565>;
-  constexpr uint32_t kRed = 0x1Fu << C::kRedShift;
-  constexpr uint32_t kGreen = C::kGreenMask << 5;
   const int32_t n = byteCount / 2;
   for (int32_t i = 0; i < n; ++i) {
-    const uint32_t d = dst[i], s = src[i];
-    const uint32_t r = std::max(d & kRed, s & kRed);
-    const uint32_t g = std::max(d & kGreen, s & kGreen);
-    const uint32_t b = std::max(d & 0x1F, s & 0x1F);
-    dst[i] = static_cast<uint16_t>(r | g | b);
+    const uint16_t d = dst[i], s = src[i];
+    const int16_t dr = static_cast<int16_t>((d >> C::kRedShift) & 0x1F), sr = static_cast<int16_t>((s >> C::kRedShift) & 0x1F);
+    const int16_t dg = static_cast<int16_t>((d >> 5) & C::kGreenMask), sg = static_cast<int16_t>((s >> 5) & C::kGreenMask);
+    const int16_t db = static_cast<int16_t>(d & 0x1F), sb = static_cast<int16_t>(s & 0x1F);
+    const int16_t r = dr > sr ? dr : sr, g = dg > sg ? dg : sg, b = db > sb ? db : sb;
+    dst[i] = static_cast<uint16_t>((r << C::kRedShift) | (g << 5) | b);
   }
 }
 
