@@ -1,0 +1,55 @@
+// The maps of the demo tree: the stage map, the backdrops the start-up and
+// menu screens load, and the story stills.
+#include <cstdio>
+#include <string>
+
+#include "demo.h"
+#include "demo_maps.h"
+#include "platform/files.h"
+
+namespace {
+
+bool Save(const std::string& root, const std::string& name, const MapSpec& map) {
+  if (!SaveMapFile(root + "/" + name, map)) {
+    std::fprintf(stderr, "demodata: cannot write %s/%s\n", root.c_str(), name.c_str());
+    return false;
+  }
+  return true;
+}
+
+struct StillFile {
+  const char* name;
+  int32_t pictures;
+};
+
+// The 24 story stills and how many pictures each shows.
+constexpr StillFile kStills[] = {
+    {"Prolog.ssi", 10}, {"Epilog.ssi", 2}, {"1_1_e.ssi", 1}, {"1_2_e.ssi", 2}, {"1_e.ssi", 1},
+    {"2_s.ssi", 2},     {"2_2_e.ssi", 2},  {"2_e.ssi", 1},   {"3_1_e.ssi", 1}, {"3_2_e.ssi", 2},
+    {"3_e.ssi", 1},     {"4_1_s.ssi", 2},  {"4_2_e.ssi", 1}, {"4_e.ssi", 1},   {"5_s.ssi", 2},
+    {"5_2_e.ssi", 1},   {"5_e.ssi", 1},    {"6_1_e.ssi", 2}, {"6_2_e.ssi", 1}, {"6_3_e.ssi", 1},
+    {"7_s.ssi", 4},     {"7_2_e.ssi", 1},  {"7_3_e.ssi", 1}, {"7_4_e.ssi", 2},
+};
+
+}  // namespace
+
+bool WriteDemoMaps(const std::string& root) {
+  for (const char* folder : {"/Data/Map", "/Data/Menu", "/Data/SSI"}) {
+    if (!plat::MakeFolder(root + folder)) {
+      std::fprintf(stderr, "demodata: cannot create %s%s\n", root.c_str(), folder);
+      return false;
+    }
+  }
+  bool ok = Save(root, "Data/Map/Demo.map", demo_maps::StageMap());
+  ok = ok && Save(root, "Data/ItemAttack.map", demo_maps::Backdrop(640, 400, 1));
+  ok = ok && Save(root, "Data/loading_cat.map", demo_maps::Backdrop(640, 480, 2));
+  ok = ok && Save(root, "Data/Menu/Title.map", demo_maps::Backdrop(640, 480, 3));
+  ok = ok && Save(root, "Data/Menu/MainMenu.map", demo_maps::Backdrop(640, 480, 4));
+  ok = ok && Save(root, "Data/stage_clear.map", demo_maps::Backdrop(640, 480, 5));
+  ok = ok && Save(root, "Data/gameover.map", demo_maps::Backdrop(640, 480, 6));
+  uint32_t seed = 10;
+  for (const StillFile& still : kStills) {
+    ok = ok && Save(root, std::string("Data/SSI/") + still.name, demo_maps::Still(still.pictures, seed++));
+  }
+  return ok;
+}

@@ -1,0 +1,255 @@
+// The demo maps, built in memory: the stage map (also drawn by the map
+// benchmark), backdrops and story stills. Pictures are drawn from simple
+// shapes; pixels are 5-6-5.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datafiles/map_writer.h"
+
+namespace demo_maps {
+
+constexpr int32_t kStageWidth = 1920;
+constexpr int32_t kStageHeight = 400;
+constexpr int32_t kTileWidth = 32;
+constexpr int32_t kTileHeight = 16;
+constexpr int32_t kColumns = kStageWidth / kTileWidth;  // 60
+constexpr int32_t kRows = kStageHeight / kTileHeight;   // 25
+
+// Tile attribute bits.
+constexpr uint16_t kFloor = 0x0001;
+constexpr uint16_t kSlopeUp = 0x0002;  // slope type 1
+constexpr uint16_t kPit = 0x0010;
+constexpr uint16_t kSpikes = 0x0020;
+constexpr uint16_t kConveyor = 0x0100;
+constexpr uint16_t kExit = 0x1000;
+constexpr uint16_t kSolid = 0x2000;
+constexpr uint16_t kWall = 0x8000;
+
+inline uint16_t Rgb(int r, int g, int b) {
+  return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// Deterministic noise for textures.
+inline uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
+  uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+struct Picture {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint16_t> pixels;
+  Picture(int32_t w, int32_t h, uint16_t fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+  uint16_t& At(int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  void Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t c) {
+    for (int32_t y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+      for (int32_t x = std::max(x0, 0); x < std::min(x1, width); ++x) At(x, y) = c;
+    }
+  }
+  void Disc(int32_t cx, int32_t cy, int32_t r, uint16_t c) {
+    for (int32_t y = cy - r; y <= cy + r; ++y) {
+      for (int32_t x = cx - r; x <= cx + r; ++x) {
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) At(x, y) = c;
+      }
+    }
+  }
+};
+
+inline MapLayerSpec LayerOf(const Picture& p, bool runLength) {
+  MapLayerSpec l;
+  l.width = p.width;
+  l.height = p.height;
+  l.runLength = runLength;
+  l.pixels = p.pixels;
+  return l;
+}
+
+// A sky with a vertical gradient and a few clouds; repeats seamlessly across its width.
+inline Picture Sky(int32_t width, int32_t height) {
+  Picture p(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint16_t c = Rgb(60 + y * 120 / height, 110 + y * 110 / height, 230);
+    for (int32_t x = 0; x < width; ++x) p.At(x, y) = c;
+  }
+  const uint16_t cloud = Rgb(248, 248, 248);
+  for (int32_t i = 0; i < 7; ++i) {
+    const int32_t cx = 90 + i * width / 7;
+    const int32_t cy = 50 + static_cast<int32_t>(Hash(i, 1, 3) % 120);
+    for (int32_t k = 0; k < 4; ++k) p.Disc(cx + k * 22 - 33, cy + (k % 2) * 8, 18 + (k % 2) * 6, cloud);
+  }
+  return p;
+}
+
+// A ridge line of mountains or hills over transparent sky.
+inline Picture Ridge(int32_t width, int32_t height, int32_t base, int32_t amplitude, int32_t waves, uint16_t dark,
+                     uint16_t light, uint32_t seed) {
+  Picture p(width, height, 0);
+  for (int32_t x = 0; x < width; ++x) {
+    // Sum of a few waves with whole periods across the width, so it tiles.
+    double h = 0;
+    for (int32_t k = 1; k <= 3; ++k) {
+      const double phase = static_cast<double>(Hash(k, seed, 7) % 628) / 100.0;
+      h += std::sin(2 * 3.14159265358979 * waves * k * x / width + phase) / k;
+    }
+    const int32_t top = base - static_cast<int32_t>(h * amplitude / 1.8);
+    for (int32_t y = std::max(top, 0); y < height; ++y) {
+      p.At(x, y) = ((Hash(x / 4, y / 4, seed) & 31) == 0 || y < top + 3) ? light : dark;
+    }
+  }
+  return p;
+}
+
+inline uint16_t StageAttr(int32_t c, int32_t r) {
+  if (c >= 20 && c <= 22 && r >= 22) return kPit;
+  if (c == 45 && r >= 14 && r <= 21) return kWall;
+  if (c >= 24 && c <= 28 && r == 15) return kFloor;  // a floating platform
+  if (c >= 10 && c <= 13 && r == 21) return kFloor | kSlopeUp;
+  if (c >= 58 && r == 21) return kFloor | kExit;
+  if (r == 22) {
+    if (c >= 30 && c <= 32) return kFloor | kSpikes;
+    if (c >= 36 && c <= 39) return kFloor | kConveyor;
+    return kFloor;
+  }
+  if (r > 22) return kFloor | kSolid;
+  return 0;
+}
+
+// The stage's main layer: what the grid says, drawn tile by tile.
+inline Picture StageGround() {
+  Picture p(kStageWidth, kStageHeight, 0);
+  for (int32_t r = 0; r < kRows; ++r) {
+    for (int32_t c = 0; c < kColumns; ++c) {
+      const uint16_t a = StageAttr(c, r);
+      const int32_t x0 = c * kTileWidth, y0 = r * kTileHeight;
+      for (int32_t y = 0; y < kTileHeight; ++y) {
+        for (int32_t x = 0; x < kTileWidth; ++x) {
+          uint16_t colour = 0;
+          const uint32_t n = Hash(x0 + x, y0 + y, 11) & 15;
+          if (a & kWall) {
+            colour = (y % 8 == 0 || (x + (y / 8) * 16) % 32 == 0) ? Rgb(70, 70, 80) : Rgb(140, 140, 150);
+          } else if (a & kSpikes) {
+            const int32_t half = x % 16;
+            const int32_t tip = half < 8 ? half : 15 - half;
+            colour = y >= 8 - tip ? Rgb(230, 230, 240) : (y >= 12 ? Rgb(120, 80, 40) : 0);
+            if (y >= 12) colour = Rgb(120, 80, 40);
+          } else if ((a & kSlopeUp) != 0) {
+            colour = y >= kTileHeight - 1 - (x / 2) ? Rgb(90 + n, 170, 60) : 0;
+          } else if (a & kExit) {
+            colour = (x / 4 + y / 4) % 2 ? Rgb(250, 220, 40) : Rgb(40, 40, 40);
+          } else if (a & kConveyor) {
+            colour = ((x + y) % 8 < 4) ? Rgb(90, 90, 100) : Rgb(200, 200, 60);
+          } else if (a & kFloor) {
+            const bool surface = (a & kSolid) == 0;
+            colour = surface && y < 4 ? Rgb(80 + n * 4, 190, 70) : Rgb(120 + n * 3, 84, 40 + n);
+          }
+          p.At(x0 + x, y0 + y) = colour;
+        }
+      }
+    }
+  }
+  return p;
+}
+
+// A small solid picture with an outline, for the image table.
+inline SprPicture Block(int32_t w, int32_t h, uint16_t fill, uint16_t edge) {
+  SprPicture s;
+  s.width = w;
+  s.height = h;
+  s.pixels.assign(static_cast<size_t>(w) * h, fill);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) s.pixels[static_cast<size_t>(y) * w + x] = edge;
+    }
+  }
+  return s;
+}
+
+inline MapSpec StageMap() {
+  MapSpec map;
+  map.tileWidth = kTileWidth;
+  map.tileHeight = kTileHeight;
+  map.columns = kColumns;
+  map.rows = kRows;
+  for (int32_t r = 0; r < kRows; ++r) {
+    for (int32_t c = 0; c < kColumns; ++c) map.grid.push_back(StageAttr(c, r));
+  }
+  // Image 0: a flower swaying in two frames; image 1: a spiked ball.
+  SwaFile flower;
+  flower.id = 0;
+  flower.name = "flower";
+  flower.sprites.pictures.push_back(Block(12, 20, Rgb(240, 80, 160), Rgb(40, 120, 40)));
+  flower.sprites.pictures.push_back(Block(14, 18, Rgb(250, 120, 190), Rgb(40, 120, 40)));
+  AniFile sway;
+  sway.animations.push_back({"sway", {{0, 6, 19, 8}, {1, 7, 17, 8}}});
+  flower.animations = sway;
+  SwaFile ball;
+  ball.id = 1;
+  ball.name = "spikeball";
+  ball.sprites.pictures.push_back(Block(24, 24, Rgb(90, 90, 90), Rgb(230, 230, 230)));
+  map.images = {flower, ball};
+
+  MapLayerSpec sky = LayerOf(Sky(1280, kStageHeight), false);
+  sky.wrapX = 1;
+  sky.autoX = 1;
+  sky.stepX = 1;  // drifts one pixel a frame
+  MapLayerSpec far = LayerOf(Ridge(800, kStageHeight, 260, 70, 2, Rgb(70, 80, 140), Rgb(200, 210, 240), 1), true);
+  far.wrapX = 1;
+  MapLayerSpec mid = LayerOf(Ridge(1280, kStageHeight, 320, 40, 5, Rgb(40, 110, 60), Rgb(90, 160, 80), 2), true);
+  mid.wrapX = 1;
+  MapLayerSpec ground = LayerOf(StageGround(), true);
+  // Flowers (decorations) along the ground, spiked balls (traps) by the pit.
+  for (int32_t i = 0; i < 8; ++i) ground.objects.push_back({12, 0, 1, 80 + i * 200, 352, 0, i % 2});
+  ground.objects.push_back({40, 1, 1, 20 * kTileWidth - 20, 300, 0, 0});
+  ground.objects.push_back({40, 1, 1, 23 * kTileWidth + 20, 300, 0, 1});
+  map.layers = {sky, far, mid, ground};
+  map.mainLayer = 3;
+  return map;
+}
+
+// A full-screen backdrop of one raw layer: a gradient with a few discs.
+inline MapSpec Backdrop(int32_t width, int32_t height, uint32_t seed) {
+  Picture p(width, height);
+  const int r0 = 40 + static_cast<int>(Hash(seed, 0, 1) % 120), g0 = 40 + static_cast<int>(Hash(seed, 1, 1) % 120);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) p.At(x, y) = Rgb(r0 + y * 80 / height, g0 + x * 60 / width, 160);
+  }
+  for (int32_t i = 0; i < 6; ++i) {
+    p.Disc(static_cast<int32_t>(Hash(seed, i, 2) % width), static_cast<int32_t>(Hash(seed, i, 3) % height),
+           20 + static_cast<int32_t>(Hash(seed, i, 4) % 50), Rgb(230, 200 - i * 20, 120 + i * 20));
+  }
+  MapSpec map;
+  map.layers.push_back(LayerOf(p, false));
+  return map;
+}
+
+// A story still: pictures of 640 x 480, the first raw and the others run-length;
+// the bottom 100 rows are a light caption box.
+inline MapSpec Still(int32_t pictures, uint32_t seed) {
+  MapSpec map;
+  for (int32_t k = 0; k < pictures; ++k) {
+    Picture p = Sky(640, 380);
+    Picture page(640, 480);
+    for (int32_t y = 0; y < 380; ++y) {
+      for (int32_t x = 0; x < 640; ++x) page.At(x, y) = p.At(x, y);
+    }
+    Picture hills = Ridge(640, 380, 300 - k * 10, 50, 2 + k % 3, Rgb(60, 120 + k * 10, 70), Rgb(110, 180, 90), seed + k);
+    for (int32_t y = 0; y < 380; ++y) {
+      for (int32_t x = 0; x < 640; ++x) {
+        if (hills.At(x, y) != 0) page.At(x, y) = hills.At(x, y);
+      }
+    }
+    page.Disc(120 + k * 40, 120, 30, Rgb(250, 230, 90));
+    page.Rect(0, 380, 640, 480, Rgb(236, 228, 210));
+    page.Rect(0, 380, 640, 383, Rgb(120, 90, 60));
+    map.layers.push_back(LayerOf(page, k != 0));
+  }
+  return map;
+}
+
+}  // namespace demo_maps
