@@ -109,28 +109,46 @@ inline void FillSpan(uint16_t* p, int32_t count, uint16_t colour) {
 
 }  // namespace
 
+namespace {
+
+// Clips a span to the row and a row range to the buffer; false when empty.
+inline bool ClipSpan(int32_t& x1, int32_t& x2, int32_t rowPixels) {
+  if (x1 < 0) x1 = 0;
+  if (x2 > rowPixels - 1) x2 = rowPixels - 1;
+  return x1 <= x2;
+}
+
+inline bool ClipRows(int32_t& y1, int32_t& y2, int32_t bufferRows) {
+  if (y1 < 0) y1 = 0;
+  if (y2 > bufferRows - 1) y2 = bufferRows - 1;
+  return y1 <= y2;
+}
+
+}  // namespace
+
 void HLine16(uint16_t* pixels, int32_t x1, int32_t x2, int32_t y, uint16_t colour,
-             int32_t rowPixels) {
-  if (x2 < x1) return;
+             int32_t rowPixels, int32_t bufferRows) {
+  if (y < 0 || y >= bufferRows || !ClipSpan(x1, x2, rowPixels)) return;
   FillSpan(pixels + static_cast<ptrdiff_t>(y) * rowPixels + x1, x2 - x1 + 1, colour);
 }
 
 void VLine16(uint16_t* pixels, int32_t x, int32_t y1, int32_t y2, uint16_t colour,
-             int32_t rowPixels) {
+             int32_t rowPixels, int32_t bufferRows) {
+  if (x < 0 || x >= rowPixels || !ClipRows(y1, y2, bufferRows)) return;
   for (int32_t y = y1; y <= y2; ++y) pixels[static_cast<ptrdiff_t>(y) * rowPixels + x] = colour;
 }
 
 void RectOutline16(uint16_t* pixels, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                   uint16_t colour, int32_t rowPixels) {
-  HLine16(pixels, left, right, top, colour, rowPixels);
-  HLine16(pixels, left, right, bottom, colour, rowPixels);
-  VLine16(pixels, left, top, bottom, colour, rowPixels);
-  VLine16(pixels, right, top, bottom, colour, rowPixels);
+                   uint16_t colour, int32_t rowPixels, int32_t bufferRows) {
+  HLine16(pixels, left, right, top, colour, rowPixels, bufferRows);
+  HLine16(pixels, left, right, bottom, colour, rowPixels, bufferRows);
+  VLine16(pixels, left, top, bottom, colour, rowPixels, bufferRows);
+  VLine16(pixels, right, top, bottom, colour, rowPixels, bufferRows);
 }
 
 void FillRect16(uint16_t* pixels, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                uint16_t colour, int32_t pitchBytes) {
-  if (right < left) return;
+                uint16_t colour, int32_t pitchBytes, int32_t bufferRows) {
+  if (!ClipSpan(left, right, pitchBytes / 2) || !ClipRows(top, bottom, bufferRows)) return;
   auto* row = reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(top) * pitchBytes;
   for (int32_t y = top; y <= bottom; ++y, row += pitchBytes) {
     FillSpan(reinterpret_cast<uint16_t*>(row) + left, right - left + 1, colour);

@@ -6,6 +6,7 @@
 // Pixel value 0 is the transparent colour key of every surface.
 #pragma once
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 
 // 1 = 5-6-5, 0 = 5-5-5.
@@ -43,18 +44,20 @@ void ConvertRgb16To24(uint8_t* dst, const uint16_t* src, int32_t count, PixelLay
 size_t DecodeRle(const uint8_t* src, uint8_t* dst, size_t srcLength, size_t dstCapacity);
 
 // Solid fills into a 16-bit buffer; pixels points at pixel (0, 0) of row 0;
-// every coordinate is inclusive; nothing is clipped (callers keep the shape
-// inside the buffer). An empty span (x2 = x1 - 1, right = left - 1) writes
-// nothing; a span reversed further than that writes nothing either.
+// every coordinate is inclusive. An empty span (x2 = x1 - 1, right = left - 1)
+// writes nothing, nor does a span reversed further than that. The fills never
+// write outside the buffer: columns are kept inside the row (0 .. rowPixels - 1,
+// or pitchBytes / 2 - 1), rows below 0 are skipped and, when the buffer's row
+// count is given, so are rows from bufferRows on.
 void HLine16(uint16_t* pixels, int32_t x1, int32_t x2, int32_t y, uint16_t colour,
-             int32_t rowPixels);
+             int32_t rowPixels, int32_t bufferRows = INT32_MAX);
 void VLine16(uint16_t* pixels, int32_t x, int32_t y1, int32_t y2, uint16_t colour,
-             int32_t rowPixels);
+             int32_t rowPixels, int32_t bufferRows = INT32_MAX);
 void RectOutline16(uint16_t* pixels, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                   uint16_t colour, int32_t rowPixels);
+                   uint16_t colour, int32_t rowPixels, int32_t bufferRows = INT32_MAX);
 // Row step in bytes.
 void FillRect16(uint16_t* pixels, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                uint16_t colour, int32_t pitchBytes);
+                uint16_t colour, int32_t pitchBytes, int32_t bufferRows = INT32_MAX);
 
 // A line between two points; each pixel is tested against width x height.
 void Line16(uint16_t* pixels, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour,

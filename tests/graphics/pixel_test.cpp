@@ -198,6 +198,31 @@ TEST(PixelFills, FillRectHonoursAPitchWiderThanTheRowAndAnOddStart) {
   EXPECT_EQ(buffer[0], 0xA5A5);
 }
 
+TEST(PixelFills, NeverWriteOutsideTheirBuffer) {
+  // The canvas is the middle 16 x 8 of a larger guarded block.
+  constexpr int kW = Canvas::kW, kH = Canvas::kH;
+  std::vector<uint16_t> block(kW * (kH + 2), 0xA5A5);
+  uint16_t* pixels = block.data() + kW;
+  HLine16(pixels, -5, 30, 0, 1, kW, kH);
+  HLine16(pixels, 2, 4, -1, 2, kW, kH);
+  HLine16(pixels, 2, 4, kH, 2, kW, kH);
+  VLine16(pixels, -1, 0, 7, 2, kW, kH);
+  VLine16(pixels, kW, 0, 7, 2, kW, kH);
+  VLine16(pixels, 3, -4, 20, 3, kW, kH);
+  RectOutline16(pixels, -2, -2, kW + 1, kH + 1, 2, kW, kH);
+  FillRect16(pixels, 10, -3, 40, 3, 4, kW * 2, kH);
+  FillRect16(pixels, 5, 6, 6, 50, 5, kW * 2, kH);
+  for (int i = 0; i < kW; ++i) {
+    ASSERT_EQ(block[i], 0xA5A5);
+    ASSERT_EQ(block[kW * (kH + 1) + i], 0xA5A5);
+  }
+  EXPECT_EQ(pixels[0], 1);
+  EXPECT_EQ(pixels[kW - 1], 4);
+  EXPECT_EQ(pixels[7 * kW + 3], 3);
+  EXPECT_EQ(pixels[7 * kW + 5], 5);
+  EXPECT_EQ(pixels[1 * kW + 0], 0xA5A5);  // the off-buffer lines drew nothing
+}
+
 TEST(PixelLine, ClipsToTheBufferAndJoinsItsEnds) {
   Canvas c;
   Line16(c.px.data(), 0, 0, 15, 7, 4, Canvas::kW, Canvas::kH, Canvas::kW);
