@@ -1,6 +1,7 @@
 #include "app/message_pump.h"
 
 #include "core/app_state.h"
+#include "input/game_actions.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -21,5 +22,6 @@ PumpResult PumpScreenMessages() {
     }
     return PumpResult::Inactive;
   }
+  if (joystickMode != 0) UpdateJoystickActions();
   return PumpResult::Active;
 }

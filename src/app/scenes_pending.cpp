@@ -5,7 +5,8 @@
 #include "app/scene_codes.h"
 #include "app/scenes.h"
 #include "core/frame_timer.h"
-#include "platform/window.h"
+#include "graphics/graphics_globals.h"
+#include "graphics/present.h"
 
 int32_t PlayLogoMovie(const char* /*path*/) { return SceneDone; }
 int32_t LoadingScene() { return SceneDone; }
@@ -17,7 +18,9 @@ int32_t MainMenuScene(int32_t /*inGame*/) {
     const PumpResult pump = PumpScreenMessages();
     if (pump == PumpResult::Quit) return SceneQuit;
     if (pump == PumpResult::Inactive) continue;
-    if (frameTimer.Tick() != 0) plat::EndOfFrame();
+    if (frameTimer.Tick() == 0) continue;
+    renderTarget->Fill(0);
+    PresentFrame();
   }
 }
 

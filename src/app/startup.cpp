@@ -1,19 +1,25 @@
 #include "app/startup.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "app/win_main.h"
+#include "audio/music_player.h"
+#include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
 #include "core/ini_file.h"
 #include "core/random.h"
+#include "graphics/blend.h"
+#include "graphics/graphics_device.h"
+#include "graphics/graphics_globals.h"
+#include "input/game_actions.h"
+#include "input/input_devices.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
 GameSettings gameSettings;
-int32_t renderWidth = 640;
-int32_t renderHeight = 480;
 int32_t execStageCount = 7;
 
 namespace {
@@ -57,6 +63,11 @@ int32_t LoadGameSettings() {
 }
 
 int32_t SaveGameSettings() {
+  musicPlayer.SetVolume(gameSettings.musicVolume);
+  musicPlayer.Mute(gameSettings.musicMuted);
+  soundPlayer.SetVolumeAll(gameSettings.soundVolume);
+  soundPlayer.SetMute(gameSettings.soundMuted);
+  if (SetControlMode(gameSettings.controlMode) == 0) return 0;
   joystickMode = gameSettings.controlMode == 2 ? 1 : 0;
   std::string bytes;
   AppendLe32(bytes, gameSettings.musicVolume);
@@ -67,13 +78,18 @@ int32_t SaveGameSettings() {
   return plat::WriteFileAtomically("game.cfg", bytes.data(), bytes.size()) ? 1 : 0;
 }
 
-int32_t CreateMainWindow(int32_t width, int32_t height, int32_t /*bpp*/) {
+int32_t CreateMainWindow(int32_t width, int32_t height, int32_t bpp) {
   mainWindow = plat::CreateMainWindow("Pelumia", "Pelumia", width, height, MainWndProc);
   if (mainWindow == nullptr) return 0;
   plat::SetMainWindowFullScreen(fullScreen != 0);
   plat::ShowMainWindow(plat::ShowCommand::Show);
+  graphicsDevice = new GraphicsDevice();
+  if (graphicsDevice->Open(mainWindow, fullScreen, width, height, bpp, 0, nullptr) != 0) {
+    return ReportDirectXFailure();
+  }
   renderWidth = width;
   renderHeight = height;
+  if (CreateSurfaces() == 0) return ReportDirectXFailure();
   if (fullScreen == 0) clientRectOnScreen = plat::ClientRectOnScreen();
   frameTimer.SetFps(60);
   surfacesCreated = 1;
@@ -81,18 +97,57 @@ int32_t CreateMainWindow(int32_t width, int32_t height, int32_t /*bpp*/) {
   return 1;
 }
 
+int32_t ReportDirectXFailure() {
+  plat::ShowMainWindow(plat::ShowCommand::Hide);
+  plat::MessageBox("DirectX init failed !!!", "Error");
+  if (mainWindow != nullptr) plat::DestroyMainWindow();
+  return 0;
+}
+
+void ReleaseGraphics() {
+  appActive = 1;
+  surfacesCreated = 0;
+  frameTimer.Reset();
+  DeleteSurfaces();
+  delete graphicsDevice;
+  graphicsDevice = nullptr;
+}
+
 int32_t InitGame(int32_t width, int32_t height, int32_t bpp) {
   if (ReadExecSettings() == 0) return 0;
   if (LoadGameSettings() == 0) gameSettings = GameSettings{};
   if (gameSettings.musicVolume < kLowestStartVolume) gameSettings.musicVolume = kLowestStartVolume;
   if (gameSettings.soundVolume < kLowestStartVolume) gameSettings.soundVolume = kLowestStartVolume;
+  if (fullScreen == 0 && ChangeDisplayMode(0, 0, 16) != 0) {
+    static bool restoreRegistered = false;
+    if (!restoreRegistered) std::atexit([] { RestoreDisplayMode(); });
+    restoreRegistered = true;
+  }
   if (CreateMainWindow(width, height, bpp) == 0) return 0;
+  if (InitInput(mainWindow, gameSettings.controlMode, 1) == 0) {
+    plat::ShowMainWindow(plat::ShowCommand::Hide);
+    plat::MessageBox("DirectInput init failed !!!", "Error");
+    return 0;
+  }
+  const uint32_t devices = GetInputDeviceMask();
+  if ((gameSettings.controlMode == 1 && (devices & kMouseDeviceBit) == 0) ||
+      (gameSettings.controlMode == 2 && (devices & kJoystickDeviceBit) == 0)) {
+    gameSettings.controlMode = 0;
+  }
+  InstallBlendFunctions(primarySurface->is565 != 0 ? kLayout565 : kLayout555);
   if (fullScreen == 0) plat::ShowCursor(true);
+  soundPlayer.Init(mainWindow);
+  soundPlayer.LoadSoundList("Data//Ini//SoundList.ini", 1, 1);
+  musicPlayer.SetHwnd(mainWindow);
   SaveGameSettings();
   GameSrand(plat::NowMs());
   return 1;
 }
 
 void ShutdownGame() {
+  musicPlayer.ReleaseGraph();
+  soundPlayer.ReleaseAll();
+  ShutdownInput(mainWindow);
   if (fullScreen == 0) plat::ShowCursor(false);
+  ReleaseGraphics();
 }

@@ -12,8 +12,6 @@ struct GameSettings {
 constexpr int kGameSettingsSize = 20;
 
 extern GameSettings gameSettings;
-extern int32_t renderWidth;
-extern int32_t renderHeight;
 // "numstage" of the "EXEC" section: how many stages the game has.
 extern int32_t execStageCount;
 
@@ -23,3 +21,7 @@ int32_t ReadExecSettings();
 int32_t LoadGameSettings();
 int32_t SaveGameSettings();
 int32_t CreateMainWindow(int32_t width, int32_t height, int32_t bpp);
+// Releases the surfaces and the device (the render target object goes too).
+void ReleaseGraphics();
+// Hides the window, shows "DirectX init failed !!!", destroys the window; returns 0.
+int32_t ReportDirectXFailure();

@@ -4,6 +4,10 @@
 #include "app/scenes.h"
 #include "app/startup.h"
 #include "core/app_state.h"
+#include "graphics/graphics_device.h"
+#include "graphics/graphics_globals.h"
+#include "input/game_actions.h"
+#include "input/input_devices.h"
 
 WinMainEnd winMainEnd = WinMainEnd::NotRun;
 
@@ -25,6 +29,7 @@ int32_t WinMain() {
 
 void ShutdownAndRestoreDisplay() {
   ShutdownGame();
+  RestoreDisplayMode();
 }
 
 intptr_t MainWndProc(const plat::Message& message) {
@@ -40,11 +45,28 @@ intptr_t MainWndProc(const plat::Message& message) {
       break;
     case plat::MessageId::SetFocus:
       appActive = 1;
-      if (fullScreen != 0) plat::ShowMainWindow(plat::ShowCommand::Restore);
+      if (fullScreen != 0) {
+        plat::ShowMainWindow(plat::ShowCommand::Restore);
+        if (graphicsDevice != nullptr) {
+          graphicsDevice->ApplyCooperativeLevel(mainWindow);
+          // A failure here shows as failing locks: screens skip their frames.
+          if (surfacesCreated != 0) CreateSurfaces();
+        }
+      }
+      ResumeInput();
+      ResetInput();
       break;
     case plat::MessageId::KillFocus:
       appActive = 0;
-      if (fullScreen != 0) plat::ShowMainWindow(plat::ShowCommand::Minimize);
+      ResetInput();
+      SuspendInput();
+      if (fullScreen != 0) {
+        if (graphicsDevice != nullptr) {
+          if (surfacesCreated != 0) ReleaseSurfaces();
+          graphicsDevice->RestoreMode();
+        }
+        plat::ShowMainWindow(plat::ShowCommand::Minimize);
+      }
       break;
     case plat::MessageId::SetCursor:
       if (cursorInClient != 0) {
