@@ -1,0 +1,71 @@
+// Fuzzes the map loader: the input is read as a map file; a failure must leave
+// nothing behind, a success must scroll and draw inside the view, and every
+// tracked block must be back once the map is freed.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "core/tracked_memory.h"
+#include "maps/tile_map.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+constexpr int32_t kViewW = 48;
+constexpr int32_t kViewH = 32;
+constexpr int32_t kPad = 8;
+constexpr uint16_t kGuard = 0xBEEF;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const int32_t liveAtStart = TrackedLiveCount();
+  std::vector<uint8_t> copy(data, data + size);
+  if (copy.empty()) copy.push_back(0);
+  {
+    GameMap map;
+    std::FILE* stream = fmemopen(copy.data(), size, "rb");
+    if (stream == nullptr) return 0;
+    int result = map.ReadHeader(stream);
+    if (result == 0) result = map.ReadBody(stream, size % 2 == 0 ? kLayout565 : kLayout555);
+    std::fclose(stream);
+    Check(result == 0 || result == 3 || result == 4 || result == 5 || result == 6);
+    if (result != 0) {
+      map.Free();
+      for (int32_t i = 0; i < TileMap::kMaxLayers; ++i) Check(map.GetLayer(i) == nullptr);
+      Check(map.GetTileAttr(0, 0) == 0);
+      Check(TrackedLiveCount() == liveAtStart);
+    }
+    // Scroll and draw every layer every way into a guarded view.
+    map.SetView(kViewW, kViewH, 16);
+    map.UpdateScrollLimits();
+    map.SetScroll(static_cast<int32_t>(size % 97), static_cast<int32_t>(size % 31));
+    static std::vector<uint16_t> view((kViewW + kPad) * (kViewH + 2));
+    for (int step = 0; step < 3; ++step) {
+      map.ScrollByX(step == 1 ? -7 : 13);
+      map.ScrollByY(step == 2 ? -5 : 3);
+      std::fill(view.begin(), view.end(), kGuard);
+      const int32_t pitch = (kViewW + kPad) * 2;
+      for (int32_t i = 0; i < map.GetLayerCount(); ++i) {
+        map.DrawLayer(i, view.data(), pitch);
+        map.DrawLayerFilled(i, view.data(), pitch);
+        map.DrawLayerTransparent(i, view.data(), pitch);
+      }
+      for (int32_t y = 0; y < kViewH + 2; ++y) {
+        for (int32_t x = 0; x < kViewW + kPad; ++x) {
+          if (x >= kViewW || y >= kViewH) Check(view[static_cast<size_t>(y) * (kViewW + kPad) + x] == kGuard);
+        }
+      }
+    }
+    for (int32_t r = -1; r <= map.GetGridRows(); ++r) {
+      for (int32_t c = -1; c <= map.GetGridColumns() && c < 64; ++c) (void)map.GetTileAttr(c, r);
+      if (r > 64) break;
+    }
+  }
+  Check(TrackedLiveCount() == liveAtStart);
+  return 0;
+}
