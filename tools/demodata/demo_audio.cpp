@@ -106,3 +106,5 @@ bool WriteDemoAudio(const std::string& root) {
   }
   return true;
 }
+
+static const bool registered = RegisterDemoPart("audio", 30, WriteDemoAudio);

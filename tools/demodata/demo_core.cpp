@@ -21,3 +21,5 @@ bool WriteDemoCore(const std::string& root) {
   }
   return true;
 }
+
+static const bool registered = RegisterDemoPart("core", 10, WriteDemoCore);
