@@ -99,7 +99,7 @@ inline int16_t ScreenChannel(int16_t d, int16_t s) {
 }
 
 template <bool Is565>
-void ScreenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
+__attribute__((always_inline)) inline void ScreenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
   using C = Channels<Is565>;
   const int32_t n = byteCount / 2;
   for (int32_t i = 0; i < n; ++i) {
@@ -115,7 +115,7 @@ void ScreenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t
 
 // Lighten: the larger of each channel, compared as small signed values.
 template <bool Is565>
-void LightenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
+__attribute__((always_inline)) inline void LightenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
   using C = Channels<Is565>;
   const int32_t n = byteCount / 2;
   for (int32_t i = 0; i < n; ++i) {
@@ -163,16 +163,23 @@ void FillChannelTables(uint16_t (&lighten)[N][N], uint16_t (&screen)[N][N], uint
 
 }  // namespace
 
-void BlendRow565_Screen(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
+// Screen and lighten also get a build for wider vector units, chosen at load.
+#if defined(__x86_64__) && defined(__clang__) && __clang_major__ >= 14
+#define BLEND_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define BLEND_WIDE_CLONES
+#endif
+
+BLEND_WIDE_CLONES void BlendRow565_Screen(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
   ScreenRow<true>(dst, src, byteCount);
 }
-void BlendRow555_Screen(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
+BLEND_WIDE_CLONES void BlendRow555_Screen(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
   ScreenRow<false>(dst, src, byteCount);
 }
-void BlendRow565_Lighten(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
+BLEND_WIDE_CLONES void BlendRow565_Lighten(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
   LightenRow<true>(dst, src, byteCount);
 }
-void BlendRow555_Lighten(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
+BLEND_WIDE_CLONES void BlendRow555_Lighten(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
   LightenRow<false>(dst, src, byteCount);
 }
 void BlendRow565_Dodge(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
