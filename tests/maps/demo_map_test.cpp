@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "../../tools/demodata/demo_maps.h"
+#include "map_test_util.h"
+#include "maps/tile_map.h"
+#include "sprites/ani_sprite.h"
+#include "sprites/game_object.h"
+
+// The demo stage map loads, answers the collision code's queries for what it
+// shows, and scrolls with parallax.
+TEST(DemoMap, StageMapLoadsWithItsGridObjectsAndParallax) {
+  map_test::MemoryStream stream(MapFileBytes(demo_maps::StageMap()));
+  GameMap map;
+  ASSERT_EQ(map.ReadHeader(stream.get()), kMapOk);
+  ASSERT_EQ(map.ReadBody(stream.get(), kLayout565), kMapOk);
+  map.SetView(640, 400, 16);
+  map.UpdateScrollLimits();
+  map.SetScroll(0, 0);
+  ASSERT_EQ(map.GetLayerCount(), 4);
+  EXPECT_EQ(map.GetMaxScrollX(), demo_maps::kStageWidth - 640);
+
+  auto attrAt = [&map](int32_t x, int32_t y) { return map.GetTileAttr(x / map.GetTileWidth(), y / map.GetTileHeight()); };
+  EXPECT_TRUE(attrAt(100, 360) & demo_maps::kFloor);
+  EXPECT_TRUE(attrAt(21 * 32, 380) & demo_maps::kPit);
+  EXPECT_TRUE(attrAt(45 * 32 + 5, 300) & demo_maps::kWall);
+  EXPECT_TRUE(attrAt(31 * 32, 356) & demo_maps::kSpikes);
+  EXPECT_EQ(attrAt(100, 100), 0);
+  EXPECT_EQ(attrAt(-40, 360), 0);
+
+  const MapLayer* ground = map.GetLayer(3);
+  ASSERT_GT(ground->GetObjectCount(), 0);
+  for (int32_t i = 0; i < ground->GetObjectCount(); ++i) {
+    const GameObject& o = ground->GetObjects()[i];
+    EXPECT_EQ(o.GetSpriteSet(), map.GetImage(o.subKind)->GetSpriteSet());
+  }
+
+  map.ScrollByX(640);
+  EXPECT_EQ(map.GetLayer(3)->scrollX, 640);
+  EXPECT_LT(map.GetLayer(2)->scrollX, 640);
+  EXPECT_LT(map.GetLayer(1)->scrollX, map.GetLayer(2)->scrollX);
+  EXPECT_EQ(map.GetLayer(0)->scrollX, 1);  // the sky drifts by itself
+  map_test::View view(640, 400);
+  map.DrawLayer(0, view.Data(), view.Pitch());
+  for (int32_t i = 1; i < 4; ++i) map.DrawLayerTransparent(i, view.Data(), view.Pitch());
+  EXPECT_TRUE(view.MarginsUntouched());
+  for (int32_t y = 0; y < 400; y += 7) {
+    for (int32_t x = 0; x < 640; x += 5) ASSERT_NE(view.At(x, y), map_test::kSentinel);  // the sky covers the view
+  }
+}
