@@ -79,10 +79,14 @@ int TileMap::Load(std::string_view path, const GraphicsDevice* device) {
 }
 
 int TileMap::Load(std::string_view path, PixelLayout layout) {
-  std::FILE* stream = plat::OpenFile(path, "rb");
-  if (stream == nullptr) return kMapCannotOpen;
-  int result = ReadHeader(stream);
-  if (result == kMapOk) result = ReadBody(stream, layout);
+  // Map paths are made from names in the data files: never absolute, never "..".
+  std::FILE* stream = plat::IsSafeDataName(path) ? plat::OpenFile(path, "rb") : nullptr;
+  int result = kMapCannotOpen;
+  if (stream != nullptr) {
+    result = ReadHeader(stream);
+    if (result == kMapOk) result = ReadBody(stream, layout);
+    std::fclose(stream);
+  }
   if (result != kMapOk) {
     Free();
     // Nothing is left to count: a failed map holds no layers, images or grid.
@@ -91,7 +95,6 @@ int TileMap::Load(std::string_view path, PixelLayout layout) {
     gridColumns = 0;
     gridRows = 0;
   }
-  std::fclose(stream);
   return result;
 }
 

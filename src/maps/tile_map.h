@@ -53,7 +53,8 @@ class TileMap {
   virtual void SetScroll(int32_t x, int32_t y);
 
   // Opens path through the file resolver and reads it. The layers and pictures
-  // take the device's pixel layout (5-6-5 without a device).
+  // take the device's pixel layout (5-6-5 without a device). A path that is
+  // absolute or has a ".." component is not opened (result 1).
   int Load(std::string_view path, const GraphicsDevice* device);
   int Load(std::string_view path, PixelLayout layout);
   // 0, 4 for a short read, 3 for a wrong magic or version.

@@ -256,6 +256,13 @@ TEST(MapFile, MissingFileGivesCodeOne) {
   GameMap map;
   EXPECT_EQ(map.Load("Data//nothing.map", kLayout565), kMapCannotOpen);
   ExpectEmpty(map);
+  // Paths are game paths: nothing absolute and no way out of the data tree.
+  ASSERT_EQ(LoadSpec(map, GoodMap()), kMapOk);
+  const std::string absolute = (folder.Path() / "Data" / "test.map").string();
+  EXPECT_EQ(map.Load(absolute, kLayout565), kMapCannotOpen);
+  EXPECT_EQ(map.Load("Data//..//Data//test.map", kLayout565), kMapCannotOpen);
+  ExpectEmpty(map);
+  EXPECT_EQ(map.Load("Data\\test.map", kLayout565), kMapOk);
 }
 
 TEST(MapFile, VirtualOperationsResetCreateAndFree) {
