@@ -1,0 +1,75 @@
+// Save files ("Save//Data%02d.sav", 00 the automatic one) and the continue
+// record ("SAVE//Auto.sav"). Every value is a little-endian int32 written and
+// read field by field; files are written to a temporary file and renamed into
+// place, and a file that is short or does not fit the pools is refused.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "round/run_state.h"
+
+// The 72-byte header of a save file.
+struct SaveHeader {
+  char text[32] = {};      // "Game Save File"
+  char title[16] = {};     // "PELUMIA"
+  uint8_t version[2] = {};  // 1, 0
+  uint8_t mark[2] = {};     // 't', 0
+  uint16_t time[8] = {};    // UTC: year, month, day of week, day, hour, minute, second, ms
+  int32_t autoFlag = 0;     // 1 for the automatic save
+};
+constexpr size_t kSaveHeaderSize = 72;
+constexpr size_t kContinueRecordSize = 36;
+constexpr size_t kSaveObjectsOffset = 168;  // header + RunState
+constexpr size_t kSaveItemBytes = 600;      // 30 items x 5 int32
+
+// Nine int32, also the whole of "SAVE//Auto.sav".
+struct ContinueRecord {
+  int32_t stage = 1;
+  int32_t round = 1;
+  int32_t weaponLevel = 0;
+  int32_t hp = 300;
+  int32_t keyA = 0;
+  int32_t keyB = 0;
+  int32_t keyC = 0;
+  int32_t doorKeys = 0;
+  int32_t lives = 3;
+};
+extern ContinueRecord continueRecord;
+
+constexpr const char* kAutoSavePath = "Save//Data00.sav";
+constexpr const char* kContinueRecordPath = "SAVE//Auto.sav";
+constexpr const char* kSaveFolder = "Save";
+
+// "Save//Data%02d.sav" for slot (0 the automatic save, 1..10 the player's).
+std::string SaveSlotPath(int32_t slot);
+// Creates the save folder; true when it exists afterwards.
+bool EnsureSaveFolder();
+
+// Writes header (now, autoFlag), runState and the object part of the current
+// round. 1 when everything was written and the file renamed into place.
+int32_t WriteSaveFile(std::string_view path, int32_t autoFlag);
+// Appends the parts to a byte buffer (little-endian).
+void WriteSaveHeader(std::string& out, int32_t autoFlag);
+void WriteRunState(std::string& out, const RunState& state);
+void WriteSaveObjects(std::string& out);
+
+// Reads 72 bytes into header: 1 when read and CheckSaveHeader passes.
+int32_t ReadSaveHeader(std::FILE* file, SaveHeader* header);
+int32_t CheckSaveHeader(const SaveHeader& header);
+// Reads 96 bytes into out: 1 when read (out is untouched otherwise).
+int32_t ReadRunState(std::FILE* file, RunState* out);
+// Header and RunState of the file at path: 1 when both were read and the header passes.
+int32_t ReadSaveSummary(std::string_view path, SaveHeader* header, RunState* state);
+// Lays the object part of the file at path over the current round. 1 on
+// success; on a short, corrupt or oversized file 0 and nothing changes.
+int32_t ReadSaveObjectsFile(std::string_view path);
+// The object part from bytes (starting with the continue record): 1 or 0 as above.
+int32_t ReadSaveObjects(const std::string& bytes, size_t offset);
+
+// continueRecord = (stage, round, 0, 300, 0, 0, 0, 0, 3), written to "SAVE//Auto.sav".
+int32_t WriteContinueRecord();
+// Reads "SAVE//Auto.sav": stage, round, the player's weaponLevel and hp, the
+// keys, door keys and lives take its values; 1, else 0 and nothing changes.
+int32_t ReadContinueRecord();
