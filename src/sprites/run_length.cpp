@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rle {
 namespace {
 
@@ -14,6 +18,44 @@ inline uint16_t To555(uint16_t p) { return static_cast<uint16_t>(((p & 0xFFC0u) 
 constexpr int64_t kChunk = 256;
 
 inline uint8_t* RowAt(const Target& t, int64_t row) { return t.pixels + row * static_cast<int64_t>(t.pitch); }
+
+// Copies n bytes (n even) of pixels. Runs are short, so the copy is done
+// inline in 16-byte pieces, the last piece overlapping the one before.
+inline void CopySpan(uint8_t* d, const uint8_t* s, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    if (i < n)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+    return;
+  }
+#else
+  if (n >= 16) {
+    std::memcpy(d, s, n);
+    return;
+  }
+#endif
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else if (n >= 2) {
+    uint16_t a;
+    std::memcpy(&a, s, 2);
+    std::memcpy(d, &a, 2);
+  }
+}
 
 // Copies the runs of one row, clipped to columns 0 .. clipW - 1; x is the
 // screen column of the row's first pixel.
@@ -34,7 +76,7 @@ inline void CopyRow(uint8_t* dst, const uint8_t* p, int64_t x, int64_t clipW) {
       c0 = 0;
     }
     const int64_t c1 = std::min(col, clipW);
-    std::memcpy(dst + c0 * 2, src, static_cast<size_t>(c1 - c0) * 2);
+    CopySpan(dst + c0 * 2, src, static_cast<size_t>(c1 - c0) * 2);
   }
 }
 
@@ -45,22 +87,49 @@ inline void CopyRowUnclipped(uint8_t* dst, const uint8_t* p) {
     const uint32_t skip = Get16(p);
     const uint32_t len = Get16(p + 2);
     dst += skip;
-    std::memcpy(dst, p + 4, len);
+    CopySpan(dst, p + 4, len);
     dst += len;
     p += 4 + len;
   }
 }
 
-// Writes pixels src[i0 .. i1] (i1 inclusive) of a run to columns s - i, going left.
+// Writes pixels src[i0 .. i1] (i1 inclusive) of a run to columns s - i, going
+// left. Walked from the destination's leftmost column: column s - i1 + k gets
+// source pixel i1 - k.
 inline void CopyReversed(uint8_t* dstRow, const uint8_t* src, int64_t s, int64_t i0, int64_t i1) {
-  uint8_t* d = dstRow + (s - i0) * 2;
-  const uint8_t* q = src + i0 * 2;
-  for (int64_t i = i0; i <= i1; ++i) {
-    d[0] = q[0];
-    d[1] = q[1];
-    d -= 2;
-    q += 2;
+  const int64_t n = i1 - i0 + 1;
+#if defined(__SSE2__)
+  if (n >= 8) {
+    // Eight pixels at a time: source pixels i .. i + 7 land reversed on
+    // columns s - i - 7 .. s - i; the last piece overlaps the one before it.
+    auto piece = [&](int64_t i) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 2));
+      v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+      v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+      v = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dstRow + (s - i - 7) * 2), v);
+    };
+    int64_t i = i0;
+    for (; i + 8 <= i1 + 1; i += 8) piece(i);
+    if (i <= i1) piece(i1 - 7);
+    return;
   }
+#endif
+  if (n >= 4) {
+    // Four pixels in a 64-bit word, its 16-bit lanes reversed.
+    auto piece = [&](int64_t i) {
+      uint64_t v;
+      std::memcpy(&v, src + i * 2, 8);
+      v = (v >> 32) | (v << 32);
+      v = ((v >> 16) & 0x0000FFFF0000FFFFull) | ((v & 0x0000FFFF0000FFFFull) << 16);
+      std::memcpy(dstRow + (s - i - 3) * 2, &v, 8);
+    };
+    int64_t i = i0;
+    for (; i + 4 <= i1 + 1; i += 4) piece(i);
+    if (i <= i1) piece(i1 - 3);
+    return;
+  }
+  for (int64_t i = i0; i <= i1; ++i) std::memcpy(dstRow + (s - i) * 2, src + i * 2, 2);
 }
 
 // Mirrored row: picture column c goes to column x + width - c.

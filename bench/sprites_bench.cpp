@@ -1,0 +1,236 @@
+// Sprite drawing and loading.
+//
+// 200 run-length sprites of 64 x 64 (a ring with a notch: one to three runs a
+// row) are placed over a 640 x 480 RGB565 target, some of them cut by its
+// edges. The same pictures and places are drawn by our run-length walk (plain,
+// mirrored, blended half and half) and by SDL2's software blitter from RGB565
+// surfaces with colour key 0 and RLE acceleration (plain, and with alpha
+// modulation 128 for the blended case). Pixel throughput counts every pixel of
+// every picture, so the rates of both sides compare directly.
+//
+// Loading: a 200-sprite file is loaded and freed; the "Memory.log" rewrites
+// that the tracked allocator does on every allocation and free are timed on
+// their own with the same count, to show their share of the load.
+//
+// After the runs the medians and the ratios are printed.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/tracked_memory.h"
+#include "datafiles/spr_writer.h"
+#include "graphics/blend.h"
+#include "sprites/sprite_set.h"
+
+namespace {
+
+constexpr int kTargetWidth = 640, kTargetHeight = 480, kSide = 64, kSprites = 200;
+
+SprPicture MakePicture(int index) {
+  SprPicture p;
+  p.width = kSide;
+  p.height = kSide;
+  const int notch = 8 + index % 16;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const int dx = x - 32, dy = y - 32, d2 = dx * dx + dy * dy;
+      const bool opaque = d2 <= 31 * 31 && d2 >= 9 * 9 && !(y >= notch && y < notch + 6 && x > 40);
+      p.pixels.push_back(opaque ? static_cast<uint16_t>(0x0841 * ((x + y + index) % 31) + 1) : 0);
+    }
+  return p;
+}
+
+struct Scene {
+  SprFile file;
+  std::vector<uint8_t> bytes;
+  SpriteSet set;
+  std::vector<std::pair<int, int>> places;
+  std::vector<uint16_t> target = std::vector<uint16_t>(kTargetWidth * kTargetHeight);
+  std::vector<SDL_Surface*> sdlSprites;
+  std::vector<SDL_Surface*> sdlHalfSprites;  // the same with alpha modulation 128
+  SDL_Surface* sdlTarget = nullptr;
+  std::string setPath;
+
+  Scene() {
+    for (int i = 0; i < kSprites; ++i) file.pictures.push_back(MakePicture(i));
+    bytes = SpriteFileBytes(file);
+    std::FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
+    set.ReadFile(f, kLayout565);
+    std::fclose(f);
+    InstallBlendFunctions(kLayout565);
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int i = 0; i < kSprites; ++i)
+      places.emplace_back(next(kTargetWidth + kSide) - kSide / 2 - 16, next(kTargetHeight + kSide) - kSide / 2 - 16);
+
+    sdlTarget = SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 16, SDL_PIXELFORMAT_RGB565);
+    for (const SprPicture& p : file.pictures) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 16, SDL_PIXELFORMAT_RGB565);
+      for (int y = 0; y < kSide; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &p.pixels[y * kSide], kSide * 2);
+      SDL_SetColorKey(s, SDL_TRUE, 0);
+      SDL_SetSurfaceRLE(s, 1);
+      SDL_Rect at{0, 0, kSide, kSide};
+      SDL_BlitSurface(s, nullptr, sdlTarget, &at);  // encodes the RLE form once
+      sdlSprites.push_back(s);
+      SDL_Surface* half = SDL_DuplicateSurface(s);
+      SDL_SetColorKey(half, SDL_TRUE, 0);
+      SDL_SetSurfaceAlphaMod(half, 128);
+      SDL_SetSurfaceRLE(half, 1);
+      SDL_BlitSurface(half, nullptr, sdlTarget, &at);
+      sdlHalfSprites.push_back(half);
+    }
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pelumia_sprites_bench";
+    std::filesystem::create_directories(dir);
+    setPath = (dir / "set200.spr").string();
+    SaveSpriteFile(setPath, file);
+  }
+};
+
+Scene& GetScene() {
+  static Scene scene;
+  return scene;
+}
+
+void SetPixels(benchmark::State& state) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSprites * kSide * kSide);
+}
+
+void BM_OursPlain(benchmark::State& state) {
+  Scene& s = GetScene();
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i)
+      s.set.Draw(s.target.data(), i, s.places[i].first, s.places[i].second, kTargetWidth, kTargetHeight,
+                 kTargetWidth * 2, 0);
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state);
+}
+
+void BM_OursMirrored(benchmark::State& state) {
+  Scene& s = GetScene();
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i)
+      s.set.Draw(s.target.data(), i, s.places[i].first, s.places[i].second, kTargetWidth, kTargetHeight,
+                 kTargetWidth * 2, 1);
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state);
+}
+
+void BM_OursBlended(benchmark::State& state) {
+  Scene& s = GetScene();
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i)
+      s.set.DrawBlend(s.target.data(), i, s.places[i].first, s.places[i].second, kTargetWidth, kTargetHeight,
+                      kTargetWidth * 2, 0, 1, 8);
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state);
+}
+
+void BM_SdlRleColourKey(benchmark::State& state) {
+  Scene& s = GetScene();
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i) {
+      SDL_Rect at{s.places[i].first, s.places[i].second, kSide, kSide};
+      SDL_BlitSurface(s.sdlSprites[i], nullptr, s.sdlTarget, &at);
+    }
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state);
+}
+
+void BM_SdlRleColourKeyAlphaMod(benchmark::State& state) {
+  Scene& s = GetScene();
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i) {
+      SDL_Rect at{s.places[i].first, s.places[i].second, kSide, kSide};
+      if (SDL_BlitSurface(s.sdlHalfSprites[i], nullptr, s.sdlTarget, &at) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state);
+}
+
+void BM_LoadSet200(benchmark::State& state) {
+  Scene& s = GetScene();
+  SpriteSet set;
+  for (auto _ : state) {
+    if (set.LoadFile(s.setPath, kLayout565) != 1) state.SkipWithError("load failed");
+    set.Free();
+  }
+}
+
+// The report rewrites of one load and free, alone.
+void BM_MemoryReportOfOneLoad(benchmark::State& state) {
+  Scene& s = GetScene();
+  SpriteSet set;
+  const int32_t before = TrackedTotalCount();
+  set.LoadFile(s.setPath, kLayout565);
+  const int32_t allocations = TrackedTotalCount() - before;
+  set.Free();
+  state.counters["rewrites"] = allocations * 2;
+  for (auto _ : state)
+    for (int32_t i = 0; i < allocations * 2; ++i) WriteMemoryReport(kMemoryReportPath, 1);
+}
+
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_OursPlain)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SdlRleColourKey)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OursMirrored)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OursBlended)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SdlRleColourKeyAlphaMod)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadSet200)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryReportOfOneLoad)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// Keeps the median real time of every benchmark for the summary.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> medians;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&reporter](const char* slow, const char* fast) {
+    auto a = reporter.medians.find(slow), b = reporter.medians.find(fast);
+    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0) return -1.0;
+    return a->second / b->second;
+  };
+  std::printf("\nmedian ratios (higher is better for us):\n");
+  std::printf("  plain run-length draw vs SDL RLE colour-keyed blit:      %.2fx the pixel rate (goal 2x)\n",
+              ratio("BM_SdlRleColourKey", "BM_OursPlain"));
+  std::printf("  mirrored run-length draw vs SDL RLE colour-keyed blit:   %.2fx (goal 1x)\n",
+              ratio("BM_SdlRleColourKey", "BM_OursMirrored"));
+  std::printf("  blended half-and-half draw vs SDL RLE blit, alpha 128:   %.2fx\n",
+              ratio("BM_SdlRleColourKeyAlphaMod", "BM_OursBlended"));
+  const double share = ratio("BM_MemoryReportOfOneLoad", "BM_LoadSet200");
+  if (share >= 0) std::printf("  \"Memory.log\" rewrites within one 200-sprite load and free: %.0f%%\n", share * 100);
+  benchmark::Shutdown();
+  return 0;
+}
