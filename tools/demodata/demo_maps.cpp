@@ -53,3 +53,5 @@ bool WriteDemoMaps(const std::string& root) {
   }
   return ok;
 }
+
+static const bool registered = RegisterDemoPart("maps", 50, WriteDemoMaps);
