@@ -1,0 +1,38 @@
+// The player's physics in side-view rounds: velocities and vertical power
+// applied, landing, falling, slopes, conveyors, walls, spikes, pits and the
+// round exit, all read from the 16-bit attributes of the stage map's tile
+// grid; item pick-ups and locked boxes; the player's timers; its draw-list
+// entry.
+#pragma once
+#include <cstdint>
+
+// Tile attribute bits (GetTileAttr of the stage map; 0 outside the grid).
+constexpr uint16_t TileGround = 0x0001;      // floor; exactly 1 is a thin floor
+constexpr uint16_t TileSlopeMask = 0x000E;   // slope type 2..12, 0 none
+constexpr uint16_t TilePit = 0x0010;
+constexpr uint16_t TileSpikes = 0x0020;
+constexpr uint16_t TileDriftMask = 0x0F00;   // conveyor: 0x0100 left, 0x0200 right
+constexpr uint16_t TileDriftLeft = 0x0100;
+constexpr uint16_t TileDriftRight = 0x0200;
+constexpr uint16_t TileExit = 0x1000;        // with TileGround: the round's exit floor
+constexpr uint16_t TileBlockSight = 0x2000;  // with TileGround: a solid block
+constexpr uint16_t TileWall = 0x8000;
+constexpr uint16_t TileExitFloor = TileExit | TileGround;
+constexpr uint16_t TileSolidBlock = TileBlockSight | TileGround;
+
+// Module state (process-wide).
+extern uint32_t pitHangTime;   // ms time the pit fall began to sink (0 = none)
+extern int32_t standOnIndex;   // roundPool index of the enemy last landed on
+extern int32_t shieldEffect;   // effect slot of the companion shield, -1 none
+
+// One frame of the player (object kind 0) in side-view rounds.
+void UpdatePlayerSideView(int32_t index);
+// Puts roundPool[index]'s y onto the slope surface of cell (column, row).
+void SnapToSlope(int32_t index, int32_t column, int32_t row, int32_t slopeType);
+// The vertical step along a slope of the given type for a horizontal step dx.
+int32_t SlopeDeltaY(int32_t dx, int32_t slopeType);
+// Stops roundPool[index] at a wall at its leading edge (direction >= 1 right,
+// < 0 left); nothing when skip is non-zero. Returns 1 when it was stopped.
+int PushOutOfWall(int32_t index, int32_t direction, int32_t skip);
+// One vertical motion step: y -= power / 5 + 1, then power -= 3.
+void VerticalMotionStep(int32_t* y, int32_t* power);
