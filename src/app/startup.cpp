@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/common_resources.h"
 #include "app/win_main.h"
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
@@ -18,9 +19,10 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "round/run_state.h"
+#include "round/save_files.h"
 
 GameSettings gameSettings;
-int32_t execStageCount = 7;
 
 namespace {
 
@@ -47,7 +49,7 @@ int32_t ReadExecSettings() {
   int value = 1;
   fullScreen = ini.GetInt("EXEC", "fullmode", &value) != 0 ? value : 1;
   value = 7;
-  execStageCount = ini.GetInt("EXEC", "numstage", &value) != 0 ? value : 7;
+  runState.stageCount = ini.GetInt("EXEC", "numstage", &value) != 0 ? value : 7;
   return 1;
 }
 
@@ -91,6 +93,7 @@ int32_t CreateMainWindow(int32_t width, int32_t height, int32_t bpp) {
   renderHeight = height;
   if (CreateSurfaces() == 0) return ReportDirectXFailure();
   if (fullScreen == 0) clientRectOnScreen = plat::ClientRectOnScreen();
+  stageMap.Reset(0);
   frameTimer.SetFps(60);
   surfacesCreated = 1;
   appActive = 1;
@@ -108,13 +111,16 @@ void ReleaseGraphics() {
   appActive = 1;
   surfacesCreated = 0;
   frameTimer.Reset();
+  stageMap.Free();
   DeleteSurfaces();
   delete graphicsDevice;
   graphicsDevice = nullptr;
 }
 
 int32_t InitGame(int32_t width, int32_t height, int32_t bpp) {
+  ClearRunState();
   if (ReadExecSettings() == 0) return 0;
+  EnsureSaveFolder();
   if (LoadGameSettings() == 0) gameSettings = GameSettings{};
   if (gameSettings.musicVolume < kLowestStartVolume) gameSettings.musicVolume = kLowestStartVolume;
   if (gameSettings.soundVolume < kLowestStartVolume) gameSettings.soundVolume = kLowestStartVolume;
@@ -135,6 +141,7 @@ int32_t InitGame(int32_t width, int32_t height, int32_t bpp) {
     gameSettings.controlMode = 0;
   }
   InstallBlendFunctions(primarySurface->is565 != 0 ? kLayout565 : kLayout555);
+  if (LoadInterfaceSprites() == 0) return 0;
   if (fullScreen == 0) plat::ShowCursor(true);
   soundPlayer.Init(mainWindow);
   soundPlayer.LoadSoundList("Data//Ini//SoundList.ini", 1, 1);
@@ -148,6 +155,7 @@ void ShutdownGame() {
   musicPlayer.ReleaseGraph();
   soundPlayer.ReleaseAll();
   ShutdownInput(mainWindow);
+  FreeInterfaceSprites();
   if (fullScreen == 0) plat::ShowCursor(false);
   ReleaseGraphics();
 }

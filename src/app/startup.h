@@ -12,8 +12,6 @@ struct GameSettings {
 constexpr int kGameSettingsSize = 20;
 
 extern GameSettings gameSettings;
-// "numstage" of the "EXEC" section: how many stages the game has.
-extern int32_t execStageCount;
 
 int32_t InitGame(int32_t width, int32_t height, int32_t bpp);
 void ShutdownGame();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/le_reader.h"
+#include "datafiles/le_writer.h"
 #include "round/run_state.h"
 
 // The 72-byte header of a save file.
@@ -50,10 +52,12 @@ bool EnsureSaveFolder();
 // Writes header (now, autoFlag), runState and the object part of the current
 // round. 1 when everything was written and the file renamed into place.
 int32_t WriteSaveFile(std::string_view path, int32_t autoFlag);
-// Appends the parts to a byte buffer (little-endian).
-void WriteSaveHeader(std::string& out, int32_t autoFlag);
-void WriteRunState(std::string& out, const RunState& state);
-void WriteSaveObjects(std::string& out);
+// Append the parts to a byte buffer (little-endian).
+void WriteSaveHeader(LeWriter& out, int32_t autoFlag);
+void WriteRunState(LeWriter& out, const RunState& state);
+void WriteSaveObjects(LeWriter& out);
+// The header from 72 bytes; false on a short read.
+bool ParseSaveHeader(LeReader& in, SaveHeader* header);
 
 // Reads 72 bytes into header: 1 when read and CheckSaveHeader passes.
 int32_t ReadSaveHeader(std::FILE* file, SaveHeader* header);
@@ -65,8 +69,8 @@ int32_t ReadSaveSummary(std::string_view path, SaveHeader* header, RunState* sta
 // Lays the object part of the file at path over the current round. 1 on
 // success; on a short, corrupt or oversized file 0 and nothing changes.
 int32_t ReadSaveObjectsFile(std::string_view path);
-// The object part from bytes (starting with the continue record): 1 or 0 as above.
-int32_t ReadSaveObjects(const std::string& bytes, size_t offset);
+// The object part (starting with the continue record) from in: 1 or 0 as above.
+int32_t ReadSaveObjects(LeReader& in);
 
 // continueRecord = (stage, round, 0, 300, 0, 0, 0, 0, 3), written to "SAVE//Auto.sav".
 int32_t WriteContinueRecord();

@@ -10,7 +10,9 @@
 #include "platform/files.h"
 #include "platform/script.h"
 #include "platform/window.h"
+#include "round/run_state.h"
 #include "scoped_temp_dir.h"
+#include "startup_tree.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ class WinMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteFile("Data/Ini/Pelumia.ini", "[EXEC]\nfullmode 0\nnumstage 5\n");
+    startup_tree::WriteAll();
   }
   ScopedTempDir temp;
 };
@@ -49,7 +52,7 @@ TEST_F(WinMainTest, ACloseRequestEndsTheRunNormally) {
   EXPECT_FALSE(plat::HasMainWindow());
   EXPECT_EQ(plat::FrameCount(), 20u);
   EXPECT_EQ(fullScreen, 0);
-  EXPECT_EQ(execStageCount, 5);
+  EXPECT_EQ(runState.stageCount, 5);
   EXPECT_TRUE(plat::headless::MessageBoxes().empty());
   ShutdownGame();  // a third run changes nothing
 }
@@ -73,7 +76,7 @@ TEST(ExecSettings, MissingKeysTakeTheirDefaults) {
   WriteFile("Data/Ini/Pelumia.ini", "[EXEC]\n; nothing set\n");
   ASSERT_EQ(ReadExecSettings(), 1);
   EXPECT_EQ(fullScreen, 1);
-  EXPECT_EQ(execStageCount, 7);
+  EXPECT_EQ(runState.stageCount, 7);
 }
 
 TEST_F(WinMainTest, LowVolumesAreRaisedAndWrittenBack) {

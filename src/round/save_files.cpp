@@ -1,0 +1,249 @@
+#include "round/save_files.h"
+
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "round/pools.h"
+
+ContinueRecord continueRecord;
+
+namespace {
+
+constexpr const char* kSaveText = "Game Save File";
+constexpr const char* kSaveTitle = "PELUMIA";
+constexpr int32_t kSaveItemCount = kItemPoolSize;
+
+// The object part, read completely before anything of the round changes.
+struct RoundObjectFields {
+  int32_t active, hp, x, y, weaponLevel, shield;
+};
+struct MapObjectFields {
+  int32_t active, hp, x, y;
+};
+struct ItemFields {
+  int32_t active, x, y, invulnerable, dropItem;
+};
+
+bool ReadContinue(LeReader& in, ContinueRecord& out) {
+  ContinueRecord r;
+  const bool ok = in.ReadI32(r.stage) && in.ReadI32(r.round) && in.ReadI32(r.weaponLevel) && in.ReadI32(r.hp) &&
+                  in.ReadI32(r.keyA) && in.ReadI32(r.keyB) && in.ReadI32(r.keyC) && in.ReadI32(r.doorKeys) &&
+                  in.ReadI32(r.lives);
+  if (ok) out = r;
+  return ok;
+}
+
+void WriteContinue(LeWriter& out, const ContinueRecord& r) {
+  for (int32_t v : {r.stage, r.round, r.weaponLevel, r.hp, r.keyA, r.keyB, r.keyC, r.doorKeys, r.lives}) {
+    out.WriteI32(v);
+  }
+}
+
+bool ReadExactly(std::FILE* file, void* out, size_t size) {
+  return file != nullptr && std::fread(out, 1, size, file) == size;
+}
+
+bool WriteBuffer(std::string_view path, const LeWriter& out) {
+  return plat::WriteFileAtomically(path, out.Data(), out.Size());
+}
+
+}  // namespace
+
+std::string SaveSlotPath(int32_t slot) {
+  char path[32];
+  std::snprintf(path, sizeof path, "Save//Data%02d.sav", slot);
+  return path;
+}
+
+bool EnsureSaveFolder() { return plat::MakeFolder(kSaveFolder); }
+
+void WriteSaveHeader(LeWriter& out, int32_t autoFlag) {
+  out.WriteFixedString(kSaveText, 32);
+  out.WriteFixedString(kSaveTitle, 16);
+  out.WriteU8(1);
+  out.WriteU8(0);
+  out.WriteU8('t');
+  out.WriteU8(0);
+  const plat::CalendarTime now = plat::UtcTime();
+  for (int v : {now.year, now.month, now.dayOfWeek, now.day, now.hour, now.minute, now.second, now.millisecond}) {
+    out.WriteU16(static_cast<uint16_t>(v));
+  }
+  out.WriteI32(autoFlag);
+}
+
+void WriteRunState(LeWriter& out, const RunState& state) {
+  for (int i = 0; i < kRunStateFieldCount; ++i) out.WriteI32(*RunStateField(state, i));
+}
+
+void WriteSaveObjects(LeWriter& out) {
+  WriteContinue(out, continueRecord);
+  const int32_t n = roundObjectCount < 0 ? 0 : (roundObjectCount > kRoundPoolSize ? kRoundPoolSize : roundObjectCount);
+  const int32_t m =
+      mapObjectCount < 0 ? 0 : (mapObjectCount > kMapObjectPoolSize ? kMapObjectPoolSize : mapObjectCount);
+  out.WriteI32(n);
+  out.WriteI32(m);
+  for (int32_t i = 0; i < n; ++i) {
+    const GameObject& o = roundPool[i];
+    for (int32_t v : {o.active, o.hp, o.x, o.y, o.weaponLevel, o.shield}) out.WriteI32(v);
+  }
+  for (int32_t i = 0; i < m; ++i) {
+    const GameObject& o = mapObjectPool[i];
+    for (int32_t v : {o.active, o.hp, o.x, o.y}) out.WriteI32(v);
+  }
+  for (int32_t i = 0; i < kSaveItemCount; ++i) {
+    const GameObject& o = itemPool[i];
+    for (int32_t v : {o.active, o.x, o.y, o.invulnerable, o.dropItem}) out.WriteI32(v);
+  }
+}
+
+int32_t WriteSaveFile(std::string_view path, int32_t autoFlag) {
+  LeWriter out;
+  WriteSaveHeader(out, autoFlag);
+  WriteRunState(out, runState);
+  WriteSaveObjects(out);
+  return WriteBuffer(path, out) ? 1 : 0;
+}
+
+bool ParseSaveHeader(LeReader& in, SaveHeader* header) {
+  SaveHeader h;
+  bool ok = in.ReadBytes(h.text, sizeof h.text) && in.ReadBytes(h.title, sizeof h.title) &&
+            in.ReadU8(h.version[0]) && in.ReadU8(h.version[1]) && in.ReadU8(h.mark[0]) && in.ReadU8(h.mark[1]);
+  for (uint16_t& t : h.time) ok = ok && in.ReadU16(t);
+  ok = ok && in.ReadI32(h.autoFlag);
+  if (ok && header != nullptr) *header = h;
+  return ok;
+}
+
+int32_t CheckSaveHeader(const SaveHeader& header) {
+  // The texts count up to their terminator; a field without one is no save file.
+  if (std::memchr(header.text, 0, sizeof header.text) == nullptr) return 0;
+  if (std::memchr(header.title, 0, sizeof header.title) == nullptr) return 0;
+  if (std::strcmp(header.text, kSaveText) != 0 || std::strcmp(header.title, kSaveTitle) != 0) return 0;
+  return header.version[0] == 1 && header.version[1] == 0 ? 1 : 0;
+}
+
+int32_t ReadSaveHeader(std::FILE* file, SaveHeader* header) {
+  uint8_t bytes[kSaveHeaderSize];
+  if (!ReadExactly(file, bytes, sizeof bytes)) return 0;
+  LeReader in(bytes, sizeof bytes);
+  SaveHeader h;
+  if (!ParseSaveHeader(in, &h)) return 0;
+  if (header != nullptr) *header = h;
+  return CheckSaveHeader(h);
+}
+
+int32_t ReadRunState(std::FILE* file, RunState* out) {
+  uint8_t bytes[kRunStateSize];
+  if (!ReadExactly(file, bytes, sizeof bytes)) return 0;
+  LeReader in(bytes, sizeof bytes);
+  RunState state;
+  for (int i = 0; i < kRunStateFieldCount; ++i) {
+    if (!in.ReadI32(*RunStateField(state, i))) return 0;
+  }
+  if (out != nullptr) *out = state;
+  return 1;
+}
+
+int32_t ReadSaveSummary(std::string_view path, SaveHeader* header, RunState* state) {
+  std::FILE* file = plat::OpenFile(path, "rb");
+  if (file == nullptr) return 0;
+  const int32_t ok = ReadSaveHeader(file, header) != 0 && ReadRunState(file, state) != 0 ? 1 : 0;
+  std::fclose(file);
+  return ok;
+}
+
+int32_t ReadSaveObjects(LeReader& in) {
+  ContinueRecord record;
+  int32_t n = 0;
+  int32_t m = 0;
+  if (!ReadContinue(in, record) || !in.ReadI32(n) || !in.ReadI32(m)) return 0;
+  // Counts beyond the pools are no save of this game.
+  if (n < 0 || n > kRoundPoolSize || m < 0 || m > kMapObjectPoolSize) return 0;
+  RoundObjectFields roundFields[kRoundPoolSize];
+  MapObjectFields mapFields[kMapObjectPoolSize];
+  ItemFields itemFields[kSaveItemCount];
+  for (int32_t i = 0; i < n; ++i) {
+    RoundObjectFields& f = roundFields[i];
+    if (!(in.ReadI32(f.active) && in.ReadI32(f.hp) && in.ReadI32(f.x) && in.ReadI32(f.y) &&
+          in.ReadI32(f.weaponLevel) && in.ReadI32(f.shield))) {
+      return 0;
+    }
+  }
+  for (int32_t i = 0; i < m; ++i) {
+    MapObjectFields& f = mapFields[i];
+    if (!(in.ReadI32(f.active) && in.ReadI32(f.hp) && in.ReadI32(f.x) && in.ReadI32(f.y))) return 0;
+  }
+  for (ItemFields& f : itemFields) {
+    if (!(in.ReadI32(f.active) && in.ReadI32(f.x) && in.ReadI32(f.y) && in.ReadI32(f.invulnerable) &&
+          in.ReadI32(f.dropItem))) {
+      return 0;
+    }
+  }
+  continueRecord = record;
+  roundObjectCount = n;
+  mapObjectCount = m;
+  for (int32_t i = 0; i < n; ++i) {
+    GameObject& o = roundPool[i];
+    const RoundObjectFields& f = roundFields[i];
+    o.active = f.active;
+    o.hp = f.hp;
+    o.x = f.x;
+    o.y = f.y;
+    o.weaponLevel = f.weaponLevel;
+    o.shield = f.shield;
+  }
+  for (int32_t i = 0; i < m; ++i) {
+    GameObject& o = mapObjectPool[i];
+    const MapObjectFields& f = mapFields[i];
+    o.active = f.active;
+    o.hp = f.hp;
+    o.x = f.x;
+    o.y = f.y;
+  }
+  for (int32_t i = 0; i < kSaveItemCount; ++i) {
+    GameObject& o = itemPool[i];
+    const ItemFields& f = itemFields[i];
+    o.active = f.active;
+    o.x = f.x;
+    o.y = f.y;
+    o.invulnerable = f.invulnerable;
+    o.dropItem = f.dropItem;
+  }
+  return 1;
+}
+
+int32_t ReadSaveObjectsFile(std::string_view path) {
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return 0;
+  LeReader in(bytes);
+  if (!in.Seek(kSaveObjectsOffset)) return 0;
+  return ReadSaveObjects(in);
+}
+
+int32_t WriteContinueRecord() {
+  continueRecord = ContinueRecord{};
+  continueRecord.stage = runState.stage;
+  continueRecord.round = runState.round;
+  LeWriter out;
+  WriteContinue(out, continueRecord);
+  return WriteBuffer(kContinueRecordPath, out) ? 1 : 0;
+}
+
+int32_t ReadContinueRecord() {
+  std::string bytes;
+  if (!plat::ReadWholeFile(kContinueRecordPath, bytes)) return 0;
+  LeReader in(bytes);
+  ContinueRecord record;
+  if (!ReadContinue(in, record)) return 0;
+  runState.stage = record.stage;
+  runState.round = record.round;
+  roundPool[0].weaponLevel = record.weaponLevel;
+  roundPool[0].hp = record.hp;
+  runState.keyA = record.keyA;
+  runState.keyB = record.keyB;
+  runState.keyC = record.keyC;
+  runState.doorKeys = record.doorKeys;
+  runState.lives = record.lives;
+  return 1;
+}
