@@ -110,7 +110,7 @@ TEST(MovieDecoder, DamagedFilesFailCleanly) {
   ASSERT_TRUE(EncodeAviMovie(MakeMovie(16, 16, 6, 10, AviVideoCodec::Raw, 0.5), image));
   std::unique_ptr<plat::MovieDecoder> decoder;
 
-  const std::string text = "RIFF\x10\0\0\0WAVEfmt this is not a movie at all";
+  const std::string text("RIFF\x10\0\0\0WAVEfmt this is not a movie at all", 42);
   EXPECT_EQ(plat::MovieDecoder::OpenImage(reinterpret_cast<const uint8_t*>(text.data()), text.size(), true,
                                           decoder),
             plat::kMovieBadFile);

@@ -271,7 +271,7 @@ TEST_F(MoviePlayerTest, AMissingFileFailsAtTheOpenStepWithItsBox) {
 }
 
 TEST_F(MoviePlayerTest, ACorruptFileFailsCleanly) {
-  std::string junk = "RIFF\x40\0\0\0AVI LIST";
+  std::string junk("RIFF\x40\0\0\0AVI LIST", 16);
   for (int i = 0; i < 4000; ++i) junk += static_cast<char>((i * 37) & 0xFF);
   ASSERT_TRUE(plat::WriteFileAtomically(kLogo, junk.data(), junk.size()));
   OpenGame();
