@@ -96,7 +96,7 @@ inline void CopyRowUnclipped(uint8_t* dst, const uint8_t* p) {
 // Writes pixels src[i0 .. i1] (i1 inclusive) of a run to columns s - i, going
 // left. Walked from the destination's leftmost column: column s - i1 + k gets
 // source pixel i1 - k.
-inline void CopyReversed(uint8_t* dstRow, const uint8_t* src, int64_t s, int64_t i0, int64_t i1) {
+[[gnu::always_inline]] inline void CopyReversed(uint8_t* dstRow, const uint8_t* src, int64_t s, int64_t i0, int64_t i1) {
   const int64_t n = i1 - i0 + 1;
 #if defined(__SSE2__)
   if (n >= 8) {
@@ -109,9 +109,16 @@ inline void CopyReversed(uint8_t* dstRow, const uint8_t* src, int64_t s, int64_t
       v = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dstRow + (s - i - 7) * 2), v);
     };
-    int64_t i = i0;
-    for (; i + 8 <= i1 + 1; i += 8) piece(i);
-    if (i <= i1) piece(i1 - 7);
+    // The destination columns are s - i1 .. s - i0. The rightmost eight go
+    // first, then eight at a time on 16-byte boundaries going left, then the
+    // leftmost eight; pieces may overlap.
+    const int64_t left = s - i1, right = s - i0;
+    piece(i0);
+    const int64_t misalign = static_cast<int64_t>((reinterpret_cast<uintptr_t>(dstRow) >> 1) & 7);
+    int64_t c = right - 7;
+    c -= ((c + misalign) & 7);  // first aligned column at or left of right - 7
+    for (; c >= left; c -= 8) piece(s - c - 7);
+    if (c + 8 > left) piece(i1 - 7);
     return;
   }
 #endif

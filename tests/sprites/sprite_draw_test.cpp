@@ -49,10 +49,13 @@ const Placement kPlacements[] = {
 };
 
 TEST(SpriteDraw, ClippedAndMirroredRunLengthAndRawMatchTheReference) {
-  const SprPicture pictures[] = {PatternPicture(30, 12, true), PatternPicture(30, 12, false)};
+  // Short runs, a raw picture, and run-length rows that are one long run each.
+  SprPicture longRuns = PatternPicture(30, 12, false);
+  longRuns.runLength = true;
+  const SprPicture pictures[] = {PatternPicture(30, 12, true), PatternPicture(30, 12, false), longRuns};
   SpriteSet set;
-  LoadPictures(set, {pictures[0], pictures[1]});
-  for (int index = 0; index < 2; ++index)
+  LoadPictures(set, {pictures[0], pictures[1], pictures[2]});
+  for (int index = 0; index < 3; ++index)
     for (const Placement& p : kPlacements) {
       SCOPED_TRACE(testing::Message() << "sprite " << index << " at " << p.x << ", " << p.y
                                       << (p.mirror ? " mirrored" : ""));
