@@ -56,7 +56,7 @@ class MoviePlayerTest : public ::testing::Test {
     ASSERT_TRUE(plat::MakeFolder("data"));
   }
 
-  void OpenGame(bool layout565 = true) {
+  void OpenGame(bool layout565 = true, int controlMode = kControlKeyboard) {
     ASSERT_TRUE(plat::headless::SetPixelLayout(layout565 ? 1 : 0));
     fullScreen = 0;
     mainWindow = plat::CreateMainWindow("Pelumia", "Pelumia", 640, 480, Proc);
@@ -67,9 +67,13 @@ class MoviePlayerTest : public ::testing::Test {
     graphicsDevice = new GraphicsDevice();
     ASSERT_EQ(graphicsDevice->Open(mainWindow, 0, 640, 480, 16, 0, nullptr), 0);
     ASSERT_EQ(CreateSurfaces(), 1);
+    if (controlMode == kControlJoystick) {
+      plat::headless::SetInputDeviceAttached(plat::InputDevice::Joystick, true);
+      joystickMode = 1;
+    }
     ResumeInput();
     ResetInput();
-    ASSERT_NE(InitInput(mainWindow, kControlKeyboard, 1), 0u);
+    ASSERT_NE(InitInput(mainWindow, controlMode, 1), 0u);
     ClearMouseClicks();
   }
 
@@ -81,6 +85,7 @@ class MoviePlayerTest : public ::testing::Test {
     plat::DestroyMainWindow();
     mainWindow = nullptr;
     appActive = 0;
+    joystickMode = 0;
     plat::headless::ClearScript();
     plat::headless::ClearMovieFaults();
     plat::headless::ResetDisplayState();
@@ -205,6 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"LeftClick", {"mouse-move 100 100", "mouse-down left", "mouse-up left"}},
                       StopCase{"RightClick", {"mouse-move 100 100", "mouse-down right", "mouse-up right"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In joystick mode the stick is polled once a picture, so a button pressed
+// with one picture stops the movie with the next.
+TEST_F(MoviePlayerTest, JoystickConfirmStopsTheMovieAtTheNextPoll) {
+  ASSERT_TRUE(WriteAvi(kLogo, MakeMovie(32, 24, 30, 15, AviVideoCodec::Lossless, 0)));
+  OpenGame(true, kControlJoystick);
+  MoviePlayer player;
+  ASSERT_EQ(player.Open(mainWindow, graphicsDevice, kLogo, 1, 1), 1);
+  player.SetDestRect(clientRectOnScreen);
+  Script({{3, "joy-button 0 down"}});
+  const uint32_t presentsBefore = plat::headless::PresentCount();
+  EXPECT_EQ(player.Play(primarySurface), 1);
+  EXPECT_EQ(plat::headless::PresentCount() - presentsBefore, 4u);
+}
 
 TEST_F(MoviePlayerTest, LostFocusStopsTheMovieBeforeItsFirstPicture) {
   ASSERT_TRUE(WriteAvi(kLogo, MakeMovie(16, 16, 10, 10, AviVideoCodec::Raw, 0)));
