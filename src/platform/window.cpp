@@ -30,6 +30,7 @@ struct Window {
   bool shown = false;
   bool minimized = false;
   bool focused = false;
+  bool fullScreen = false;
 };
 
 namespace {
@@ -113,7 +114,7 @@ WindowHandle CreateMainWindow(const char* /*windowClass*/, const char* title, in
                               int clientHeight, WindowProc proc) {
   if (theWindow != nullptr) return nullptr;
   if (!IsHeadless() && !sdl::CreateWindow(title, clientWidth, clientHeight)) return nullptr;
-  theWindow = new Window{title, clientWidth, clientHeight, 0, 0, false, false, false};
+  theWindow = new Window{title, clientWidth, clientHeight, 0, 0, false, false, false, false};
   windowProc = proc;
   return theWindow;
 }
@@ -164,13 +165,18 @@ bool IsMainWindowMinimized() {
 
 Rect ClientRectOnScreen() {
   if (theWindow == nullptr) return {};
+  // Full screen, the game's picture is the whole screen, whatever size the
+  // desktop has: the display scales it.
+  if (theWindow->fullScreen) return {0, 0, theWindow->width, theWindow->height};
   if (!IsHeadless()) return sdl::ClientRect();
   return {theWindow->x, theWindow->y, theWindow->x + theWindow->width,
           theWindow->y + theWindow->height};
 }
 
 void SetMainWindowFullScreen(bool fullScreen) {
-  if (theWindow != nullptr && !IsHeadless()) sdl::SetFullScreen(fullScreen);
+  if (theWindow == nullptr) return;
+  theWindow->fullScreen = fullScreen;
+  if (!IsHeadless()) sdl::SetFullScreen(fullScreen);
 }
 
 bool PeekMessage(Message& out) {

@@ -144,3 +144,21 @@ TEST(SingleInstance, ASecondProcessIsRefusedUntilTheFirstEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FullScreenWindow, ItsClientAreaIsThePictureAtTheOrigin) {
+  plat::headless::ResetWindowState();
+  ASSERT_NE(plat::CreateMainWindow("Pelumia", "Pelumia", 640, 480, RecordingProc), nullptr);
+  plat::headless::RaiseMove(100, 50);
+  EXPECT_EQ(plat::ClientRectOnScreen().left, 100);
+  plat::SetMainWindowFullScreen(true);
+  const plat::Rect rect = plat::ClientRectOnScreen();
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, 640);
+  EXPECT_EQ(rect.bottom, 480);
+  plat::headless::ResetWindowState();
+}
+
+}  // namespace

@@ -138,3 +138,5 @@ bool WriteDemoVideo(const std::string& root) {
   }
   return true;
 }
+
+static const bool registered = RegisterDemoPart("video", 20, WriteDemoVideo);
