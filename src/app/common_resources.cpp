@@ -82,30 +82,41 @@ void FreePairs(SpriteAnimPair* table, int32_t capacity) {
 
 }  // namespace
 
-int32_t LoadCommonResources(int32_t stage, int32_t round) {
-  if (!LoadPair(heroSprites, heroAnimations, "Data//Object//Pelumia")) return 0;
-  if (!LoadPair(boomSprites, boomAnimations, "Data//Object//Boom")) return 0;
+namespace {
+
+bool LoadAllCommon(int32_t stage, int32_t round) {
+  if (!LoadPair(heroSprites, heroAnimations, "Data//Object//Pelumia")) return false;
+  if (!LoadPair(boomSprites, boomAnimations, "Data//Object//Boom")) return false;
   if (!LoadPairList("Data//Ini//ItemList.ini", "Item", "Item%d", "Data//Item//", stage, round, itemSpriteSets,
                     kItemTypeCapacity, itemTypeCount)) {
-    return 0;
+    return false;
   }
   if (!LoadPairList("Data//Ini//EffectList.ini", "effect", "effect%d", "Data//Effect//", stage, round,
                     effectSpriteSets, kEffectTypeCapacity, effectTypeCount)) {
-    return 0;
+    return false;
   }
-  if (!LoadSprites(timeSprites, "Data//time.spr")) return 0;
-  if (!LoadSprites(scoreSprites, "Data//score.spr")) return 0;
-  if (!LoadSprites(warningSprites, "Data//warring.spr")) return 0;
+  if (!LoadSprites(timeSprites, "Data//time.spr")) return false;
+  if (!LoadSprites(scoreSprites, "Data//score.spr")) return false;
+  if (!LoadSprites(warningSprites, "Data//warring.spr")) return false;
   itemAttackMap.Free();
   if (itemAttackMap.Load("Data//ItemAttack.map", graphicsDevice) != 0) {
     plat::ShowMainWindow(plat::ShowCommand::Hide);
     plat::MessageBox("Load map failed !!!", "Error");
     if (mainWindow != nullptr) plat::DestroyMainWindow();
-    return 0;
+    return false;
   }
   itemAttackMap.SetView(640, 400, 16);
   itemAttackMap.SetScroll(0, 0);
-  return 1;
+  return true;
+}
+
+}  // namespace
+
+// A failed load frees what it had loaded: the program ends after it.
+int32_t LoadCommonResources(int32_t stage, int32_t round) {
+  if (LoadAllCommon(stage, round)) return 1;
+  ReleaseCommonResources();
+  return 0;
 }
 
 void ReleaseCommonResources() {
