@@ -42,3 +42,13 @@ void ClampPlayerToBounds();
 void ScrollCameraToPlayer();
 void DispatchObjectHandlers();
 void UpdateWorldSystems();
+
+// The world systems in their fixed order; each runs while its condition holds
+// (a null condition means every frame). Tests may replace the run pointers.
+struct WorldSystemStep {
+  const char* name;
+  int32_t (*enabled)();
+  void (*run)();
+};
+constexpr int32_t kWorldSystemStepCount = 21;
+extern WorldSystemStep worldSystemSteps[kWorldSystemStepCount];

@@ -15,5 +15,34 @@ void RandomizeEnemyDrop(int32_t index);
 // Restores the round from its initial copies after a death with lives left.
 void RestartAfterDeath();
 
+// Places the player's shadow first in the frame (while fewer than 19 are placed).
+void PlacePlayerShadow();
+
+// The steps of one frame of play, in the order the loop runs them; tests may
+// replace them. roundFrameSteps starts as DefaultRoundFrameSteps().
+struct RoundFrameSteps {
+  void (*playerControl)();
+  void (*playerShadow)();
+  void (*dispatchHandlers)();
+  void (*scrollCamera)();
+  void (*worldSystems)();
+};
+RoundFrameSteps DefaultRoundFrameSteps();
+extern RoundFrameSteps roundFrameSteps;
+
+// Scan codes of the debug keys (number row and function keys).
+constexpr int kDebugKeyStocks = 0x02;       // 1: item stocks, while held
+constexpr int kDebugKeyWeaponUp = 0x03;     // 2
+constexpr int kDebugKeyWeaponDown = 0x04;   // 3
+constexpr int kDebugKeyHeal = 0x05;         // 4
+constexpr int kDebugKeyKeys = 0x06;         // 5: keys, while held
+constexpr int kDebugKeyLifeUp = 0x07;       // 6
+constexpr int kDebugKeyLifeDown = 0x08;     // 7
+constexpr int kDebugKeyNextStage = 0x09;    // 8
+constexpr int kDebugKeyWinRound = 0x0A;     // 9
+constexpr int kDebugKeySaveMenu = 0x3C;     // F2
+constexpr int kDebugKeyBonusGame = 0x3D;    // F3
+constexpr int kDebugKeyCoins = 0x3E;        // F4
+
 // Frames an inactive object must stay out of view before it comes back.
 constexpr int32_t kRespawnFrames = 1800;

@@ -1,0 +1,133 @@
+#include "round/game_scene.h"
+
+#include <cstdio>
+
+#include "app/common_resources.h"
+#include "app/scene_codes.h"
+#include "app/scenes.h"
+#include "core/ini_file.h"
+#include "frontend/briefing.h"
+#include "frontend/save_menu.h"
+#include "frontend/world_map.h"
+#include "round/pending_round_calls.h"
+#include "round/round_end.h"
+#include "round/round_load.h"
+#include "round/round_loop.h"
+#include "round/run_state.h"
+#include "round/save_files.h"
+
+namespace {
+int32_t SpotDifference() { return SpotDifferenceScene(); }
+int32_t SameImage() { return SameImageScene(); }
+int32_t SlotMachine() { return SlotMachineScene(); }
+}  // namespace
+
+RoundSceneTable DefaultRoundScenes() {
+  RoundSceneTable table{};
+  table.gameOverScene = GameOverScene;
+  table.stageStartScene = StageStartScene;
+  table.playRoundScene = PlayRoundScene;
+  table.loadRoundScene = LoadRoundScene;
+  table.worldMapScene = WorldMapScene;
+  table.stageClearedScene = StageClearedScene;
+  table.roundClearedScene = RoundClearedScene;
+  table.readContinueRecord = ReadContinueRecord;
+  table.stageBonusScene = StageBonusScene;
+  table.stageTitleScene = StageTitleScene;
+  table.roundLoadingScene = RoundLoadingScene;
+  table.storyStillIndexFor = StoryStillIndexFor;
+  table.storyStillScene = StoryStillScene;
+  table.briefingScene = BriefingScene;
+  table.fileMenuScene = FileMenuScene;
+  table.mainMenuScene = MainMenuScene;
+  table.viewStillScene = ViewStillScene;
+  table.runSpecialAttackA = RunSpecialAttackA;
+  table.runSpecialAttackB = RunSpecialAttackB;
+  table.bonusGames[0] = SpotDifference;
+  table.bonusGames[1] = SameImage;
+  table.bonusGames[2] = SlotMachine;
+  table.restoreRoundAfterLoad = RestoreRoundAfterLoad;
+  table.skipRoundStartEvent = SkipRoundStartEvent;
+  return table;
+}
+
+RoundSceneTable roundScenes = DefaultRoundScenes();
+
+int32_t GameScene(int32_t entryScene) {
+  int32_t s = entryScene;
+  for (;;) {
+    switch (s) {
+      case SceneMainMenu:
+      case SceneNewGame:
+      case SceneQuit:
+      case SceneEnding:
+        return s;
+      case SceneGameLoaded:
+        s = SceneStageStart;
+        break;
+      case SceneGameOver:
+        s = roundScenes.gameOverScene();
+        break;
+      case SceneContinue:
+        roundScenes.readContinueRecord();  // a record that cannot be read leaves the run as it is
+        s = SceneLoadRound;
+        break;
+      case SceneStageStart:
+        s = roundScenes.stageStartScene();
+        break;
+      case ScenePlayRound:
+        s = roundScenes.playRoundScene();
+        break;
+      case SceneLoadRound:
+        s = roundScenes.loadRoundScene();
+        break;
+      case SceneWorldMap: {
+        const int32_t r = roundScenes.worldMapScene();
+        s = r == SceneDone ? SceneStageStart : r;
+        break;
+      }
+      case SceneStageCleared:
+        s = roundScenes.stageClearedScene();
+        break;
+      case SceneRoundCleared:
+        s = roundScenes.roundClearedScene();
+        break;
+      default:
+        // 26, and any code no in-game scene returns, end the game as a failure does.
+        return SceneQuit;
+    }
+  }
+}
+
+int32_t StageStartScene() {
+  {
+    IniFile ini;
+    if (ini.Open("Data//Ini//Pelumia.ini", IniFile::kModeMemory) == 0) return SceneLoadFailed;
+    char section[32];
+    std::snprintf(section, sizeof section, "STAGE%03d", static_cast<int>(runState.stage));
+    int rounds = 0;
+    if (ini.GetInt(section, "numround", &rounds) == 1) runState.roundCount = rounds;
+  }
+  int32_t r = roundScenes.stageTitleScene();
+  if (r != SceneDone) return r;
+  if (loadPending == 0) {
+    const int32_t still = roundScenes.storyStillIndexFor(0, runState.stage, runState.round);
+    if (still != -1) {
+      r = roundScenes.storyStillScene(still);
+      if (r != SceneDone) return r;
+    }
+  }
+  return runState.roundCount > 0 ? SceneLoadRound : SceneStageCleared;
+}
+
+int32_t LoadRoundScene() {
+  const int32_t r = StartRound();
+  if (r != SceneDone) return r;
+  if (loadPending != 0) {
+    if (ReadSaveObjectsFile(savePath) == 0) return SceneLoadFailed;
+    loadPending = 0;
+    roundScenes.restoreRoundAfterLoad();
+    if (loadedAutoSave == 0) roundScenes.skipRoundStartEvent();
+  }
+  return WriteContinueRecord() == 1 ? ScenePlayRound : SceneLoadFailed;
+}

@@ -1,0 +1,371 @@
+#include "round/round_loop.h"
+
+#include <string>
+
+#include "app/message_pump.h"
+#include "app/scene_codes.h"
+#include "audio/music_player.h"
+#include "audio/sound_player.h"
+#include "core/frame_timer.h"
+#include "core/random.h"
+#include "frontend/save_menu.h"
+#include "graphics/present.h"
+#include "input/game_actions.h"
+#include "input/key_latches.h"
+#include "platform/clock.h"
+#include "round/effects.h"
+#include "round/frame_dispatch.h"
+#include "round/game_scene.h"
+#include "round/pending_round_calls.h"
+#include "round/pools.h"
+#include "round/projectiles.h"
+#include "round/round_load.h"
+#include "round/run_state.h"
+#include "round/save_files.h"
+
+namespace {
+
+constexpr int32_t kSoundSlots = 56;
+constexpr int32_t kSoundSaveHint = 45;
+constexpr int32_t kSoundRestart = 48;
+constexpr int32_t kSoundRoundEnd = 51;
+constexpr int32_t kMaxShadows = 19;
+constexpr int32_t kViewWidth = 640;
+constexpr int32_t kViewHeight = 400;
+constexpr int32_t kLastBossRunStage = 7;
+
+void RestartRoundMusic() {
+  if (musicPlayer.IsReady() != 0) musicPlayer.Play(std::string("SOUND//") + roundMusicName);
+}
+
+void StopAllSounds() {
+  for (int32_t i = 0; i < kSoundSlots; ++i) StopSoundEffect(i);
+}
+
+void FreeProjectilesAndTheirEffects() {
+  for (GameObject& shot : projectilePool) {
+    if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) FreeEffect(shot.linkedEffect);
+    shot.active = 0;
+  }
+}
+
+// Codes of the menus that end the round; 8 also asks for the chosen save.
+bool EndsRound(int32_t r) { return r == SceneNewGame || r == SceneQuit || r == SceneLoadFailed; }
+
+// The debug keys; true when the pass ends here.
+bool RunDebugKeys() {
+  GameObject& player = roundPool[0];
+  if (IsKeyHeld(kDebugKeyStocks) != 0) {
+    for (int32_t& stock : runState.itemStock) stock = 5;
+    runState.itemTotal = 15;
+  }
+  if (ConsumeKeyPress(kDebugKeyWeaponUp) != 0 && player.weaponLevel < 2) {
+    ++player.weaponLevel;
+    ++carriedWeaponLevel;
+  }
+  if (ConsumeKeyPress(kDebugKeyWeaponDown) != 0 && player.weaponLevel > 1) {
+    --player.weaponLevel;
+    --carriedWeaponLevel;
+  }
+  if (ConsumeKeyPress(kDebugKeyHeal) != 0 && player.hp < runState.maxHp) player.hp += 50;
+  if (IsKeyHeld(kDebugKeyKeys) != 0) {
+    runState.keyA = runState.keyB = runState.keyC = 5;
+    runState.doorKeys = 1;
+  }
+  if (ConsumeKeyPress(kDebugKeyLifeUp) != 0 && runState.lives < 5) {
+    ++runState.lives;
+    lifeGained = 1;
+  }
+  if (ConsumeKeyPress(kDebugKeyLifeDown) != 0 && runState.lives > 0) {
+    --runState.lives;
+    lifeGained = -1;
+  }
+  if (ConsumeKeyPress(kDebugKeyNextStage) != 0 && runState.stage < 7) {
+    roundCleared = 1;
+    ++runState.stage;
+    runState.round = 0;
+  }
+  if (ConsumeKeyPress(kDebugKeyWinRound) != 0) roundCleared = 1;
+  if (ConsumeKeyPress(kDebugKeySaveMenu) != 0) {
+    if (noSaveRound == 0) saveRequested = 1;
+    return true;
+  }
+  if (ConsumeKeyPress(kDebugKeyBonusGame) != 0 && playing != 0) bonusGameRequested = 1;
+  if (ConsumeKeyPress(kDebugKeyCoins) != 0) runState.coins = 98;
+  return false;
+}
+
+void GameOverReset() {
+  playerDead = 0;
+  carriedHp = 0;
+  carriedWeaponLevel = 0;
+  runState.keyA = runState.keyB = runState.keyC = 0;
+  runState.doorKeys = 0;
+  for (int32_t& stock : runState.itemStock) stock = 0;
+  runState.itemTotal = 0;
+  runState.score = 0;
+  runState.maxHp = 300;
+  runState.coins = 0;
+}
+
+void BossRoundEnd() {
+  const uint32_t now = plat::NowMs();
+  const uint32_t fell = static_cast<uint32_t>(bossFellTime);
+  if (roundEnding == 0 && bossFellTime != 0 && now - fell > 1000) {
+    if (itemPool[0].active == 0 || now - fell > 3000) {
+      roundEnding = 1;
+      bossFellTime = static_cast<int32_t>(now);
+      PlaySoundEffect(kSoundRoundEnd, 0);
+    }
+  }
+  if (roundEnding != 0 && bossFellTime != 0 && now - static_cast<uint32_t>(bossFellTime) > 3000) {
+    runState.roundEndHp = roundPool[0].hp;
+    roundEnding = 0;
+    roundCleared = 1;
+    if (bossRun != 0) {
+      ++bossRunStage;
+      bossBeaten = 0;
+      bossFellTime = 0;
+    }
+  }
+}
+
+}  // namespace
+
+RoundFrameSteps DefaultRoundFrameSteps() {
+  return RoundFrameSteps{PlayerControlStep, PlacePlayerShadow, DispatchObjectHandlers, ScrollCameraToPlayer,
+                         UpdateWorldSystems};
+}
+RoundFrameSteps roundFrameSteps = DefaultRoundFrameSteps();
+
+void AutoSaveToSlot0() {
+  if (autoSaveArmed == 1) WriteSaveFile(kAutoSavePath, 1);
+  autoSaveArmed = 1;
+}
+
+void PlacePlayerShadow() {
+  if (shadowCount < 0 || shadowCount >= kMaxShadows) return;
+  Shadow& shadow = shadows[shadowCount];
+  shadow.SetOwner(&roundPool[0]);
+  if (shadow.Update(&stageMap, mapObjectPool, mapObjectCount) != 0) ++shadowCount;
+}
+
+void RandomizeEnemyDrop(int32_t index) {
+  if (index < 0 || index >= kRoundPoolSize) return;
+  GameObject& object = roundPool[index];
+  if ((object.kind >= 9 && object.kind <= 16) || object.kind == 25 || object.kind == 26) {
+    object.dropItem = GameRand() % 2 == 1 ? 5 : 4;
+  } else {
+    object.dropItem = GameRand() % 2 != 0 ? 6 : 11;
+  }
+}
+
+void RespawnOffscreenEnemies() {
+  const int32_t left = stageMap.GetScrollX();
+  const int32_t top = stageMap.GetScrollY();
+  const int32_t used = roundObjectCount < kRoundPoolSize ? roundObjectCount : kRoundPoolSize;
+  for (int32_t i = 0; i < used; ++i) {
+    GameObject& object = roundPool[i];
+    const bool inView =
+        object.x >= left && object.x < left + kViewWidth && object.y >= top && object.y < top + kViewHeight;
+    if (inView || object.active != 0) continue;
+    ++object.deadFrames;
+    if (object.deadFrames >= kRespawnFrames) {
+      object = roundPoolInitial[i];
+      RandomizeEnemyDrop(i);
+      object.deadFrames = 0;
+    }
+  }
+}
+
+void RestartAfterDeath() {
+  if (runState.round < 3) noSaveRound = 0;
+  playerDead = 0;
+  CopyPool(roundPool, roundPoolInitial, roundObjectCount, kRoundPoolSize);
+  CopyPool(mapObjectPool, mapObjectPoolInitial, mapObjectCount, kMapObjectPoolSize);
+  if (carriedWeaponLevel > 0) {
+    --carriedWeaponLevel;
+    roundPool[0].weaponLevel = carriedWeaponLevel;
+  }
+  CopyPool(itemPool, itemPoolInitial, kItemPoolSize, kItemPoolSize);
+  ResetPool(effectPool, kEffectPoolSize);
+  for (GameObject& shot : projectilePool) shot.active = 0;
+  runState.maxHp = 300;
+  roundPool[0].hp = 300;
+  --runState.lives;
+  lifeGained = -1;
+  runState.doorKeys = 0;
+  frameCounter = 0;
+  timeLeft = 0;
+}
+
+int32_t PlayRoundScene() {
+  int32_t result = SceneQuit;
+  if (skipIntros == 0) AutoSaveToSlot0();
+  leaveRound = 0;
+  frameTimer.SetFps(60);
+  ClearAllPresses();
+  SetActionMergeMode(0);
+  controlEnabled = 1;
+  actionLock = 0;
+  playing = 1;
+  bonusGameRequested = 0;
+
+  for (;;) {
+    const PumpResult pump = PumpScreenMessages();
+    if (pump == PumpResult::Quit) {
+      result = SceneQuit;
+      leaveRound = 1;
+    }
+    if (leaveRound != 0) break;
+    if (pump == PumpResult::Inactive) continue;
+    shadowCount = 0;
+
+    if (saveRequested != 0) {
+      saveRequested = 0;
+      StopSoundEffect(kSoundSaveHint);
+      SetActionMergeMode(1);
+      const int32_t r = roundScenes.fileMenuScene(0);
+      if (r == SceneSaveChosen) {
+        WriteSaveFile(savePath, 0);
+        if (runState.itemStock[3] > 0) {
+          --runState.itemStock[3];
+          --runState.itemTotal;
+        }
+      } else if (r == SceneQuit || r == SceneLoadFailed) {
+        result = r;
+        leaveRound = 1;
+      } else if (r == SceneCancelled) {
+        RestartRoundMusic();
+      }
+      SetActionMergeMode(0);
+      continue;
+    }
+
+    if (noSaveRound == 0) RespawnOffscreenEnemies();
+
+    if (playing == 1 && (WasActionPressed(ActionCancel) != 0 || loadPending != 0)) {
+      StopAllSounds();
+      SetActionMergeMode(1);
+      const int32_t r = roundScenes.mainMenuScene(1);
+      if (EndsRound(r)) {
+        result = r;
+        leaveRound = 1;
+        continue;
+      }
+      if (r == SceneGameLoaded) {
+        loadPending = 1;
+        autoSaveArmed = 0;
+        result = SceneGameLoaded;
+        leaveRound = 1;
+        continue;
+      }
+      if (r == SceneResume) RestartRoundMusic();
+      SetActionMergeMode(0);
+      continue;
+    }
+
+    if (ConsumeKeyPress(kScanF1) != 0) {
+      StopSoundEffect(kSoundSaveHint);
+      SetActionMergeMode(1);
+      const int32_t r = roundScenes.viewStillScene(0);
+      if (r != SceneDone) {
+        result = r;
+        leaveRound = 1;
+        continue;
+      }
+      RestartRoundMusic();
+      SetActionMergeMode(0);
+      continue;
+    }
+
+    if (specialAttackA != 0) {
+      FreeProjectilesAndTheirEffects();
+      roundScenes.runSpecialAttackA();
+      specialAttackA = 0;
+    }
+    if (specialAttackB != 0) {
+      FreeProjectilesAndTheirEffects();
+      roundScenes.runSpecialAttackB();
+      specialAttackB = 0;
+    }
+
+    if (bonusGameRequested != 0) {
+      bonusGameRequested = 0;
+      StopAllSounds();
+      const int32_t game = ((runState.stage % 3) + 3) % 3;
+      const int32_t r = roundScenes.bonusGames[game]();
+      if (EndsRound(r)) {
+        result = r;
+        leaveRound = 1;
+      } else if (r == SceneGameLoaded) {
+        loadPending = 1;
+        autoSaveArmed = 0;
+        result = SceneGameLoaded;
+        leaveRound = 1;
+      } else if (r == SceneResume || r == SceneDone) {
+        RestartRoundMusic();
+      }
+      continue;
+    }
+
+    if (debugMode != 0 && RunDebugKeys()) continue;
+
+    if (playerDead != 0) {
+      InstallObjectHandlers();
+      if (noSaveRound != 0) {
+        bossAttackLock = 0;
+        boss1VolleyCount = 0;
+        boss1PassCount = 0;
+        volleyRepeat = 0;
+      }
+      roundPool[0].warned = 0;
+      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(10000);
+      StopAllSounds();
+      if (runState.lives > 0) {
+        RestartAfterDeath();
+        PlaySoundEffect(kSoundRestart, 0);
+      } else {
+        GameOverReset();
+        result = SceneGameOver;
+        leaveRound = 1;
+        break;
+      }
+    }
+
+    BossRoundEnd();
+
+    if (roundCleared != 0) {
+      if (bossRun != 0) {
+        runState.stage = bossRunStage;
+        if (bossRunStage == kLastBossRunStage) bossRun = 0;
+        runState.round = 2;
+        noSaveRound = 1;
+      }
+      result = SceneRoundCleared;
+      leaveRound = 1;
+      break;
+    }
+
+    roundFrameSteps.playerControl();
+    if (saveRequested != 0) continue;
+    roundFrameSteps.playerShadow();
+    roundFrameSteps.dispatchHandlers();
+    roundFrameSteps.scrollCamera();
+    roundFrameSteps.worldSystems();
+
+    ++frameCounter;
+    if (musicPlayer.IsReady() != 0) musicPlayer.PumpEvents();
+    if (stageRenderer != nullptr) stageRenderer();
+    PresentFrame();
+    frameTimer.WaitFrame();
+  }
+
+  playing = 0;
+  SetActionMergeMode(1);
+  frameTimer.Reset();
+  UnloadRound();
+  stageMap.Free();
+  frameCounter = 0;
+  return result;
+}
