@@ -1,0 +1,177 @@
+// The common resources and loading screens of the demo tree: the item and
+// effect lists with their sets, the status-bar entry of "Spritename.ini", the
+// loading cat and the stage title pictures.
+#include <cstdio>
+#include <string>
+
+#include "datafiles/ani_writer.h"
+#include "datafiles/ini_writer.h"
+#include "datafiles/spr_writer.h"
+#include "demo.h"
+#include "demo_sprite_art.h"
+#include "platform/files.h"
+
+using namespace demo_sprites;
+
+namespace {
+
+constexpr int kItemTypes = 30;    // item types 0 to 29
+constexpr int kEffectTypes = 60;  // effect types 0 to 59 (bubbles are type 54)
+constexpr int kStageTitles = 8;
+
+bool Fail(const std::string& what) {
+  std::fprintf(stderr, "demodata: cannot write %s\n", what.c_str());
+  return false;
+}
+
+bool Save(const std::string& root, const std::string& name, const SprFile& file) {
+  return SaveSpriteFile(root + "/" + name, file) || Fail(root + "/" + name);
+}
+
+bool Save(const std::string& root, const std::string& name, const AniFile& file) {
+  return SaveAnimationFile(root + "/" + name, file) || Fail(root + "/" + name);
+}
+
+uint16_t Hue(int n) {
+  static const int kColours[][3] = {{240, 80, 80},  {240, 170, 60}, {230, 230, 70}, {90, 210, 90},
+                                    {70, 200, 220}, {80, 130, 240}, {170, 100, 240}, {240, 110, 200}};
+  const int* c = kColours[n % 8];
+  return Rgb(c[0], c[1], c[2]);
+}
+
+// count animations, each of frames frames that show sprites first.. in turn.
+AniFile Animations(int count, int frames, int spritesPerAnimation, int32_t hotX, int32_t hotY) {
+  AniFile f;
+  for (int a = 0; a < count; ++a) {
+    AniAnimationRecord anim;
+    anim.name = "anim" + std::to_string(a);
+    for (int k = 0; k < frames; ++k) {
+      anim.frames.push_back(AniFrameRecord{a * spritesPerAnimation + k % spritesPerAnimation, hotX, hotY, 1});
+    }
+    f.animations.push_back(anim);
+  }
+  return f;
+}
+
+// An item: a 28 x 28 box with its type number; the second animation blinks.
+void ItemSet(int type, SprFile& sprites, AniFile& animations) {
+  for (int frame = 0; frame < 4; ++frame) {
+    Canvas c(28, 28);
+    const int32_t inset = frame % 2;
+    c.Disc(14, 14, 12 - inset, Hue(type));
+    c.Ring(14, 14, 13 - inset, 2, Rgb(40, 40, 60));
+    const std::string text = std::to_string(type);
+    c.Text(text, 14 - static_cast<int32_t>(text.size()) * 3 + 1, 11, 1, Rgb(255, 255, 255));
+    if (frame >= 2) c.Frame(0, 0, 28, 28, Rgb(255, 255, 200));
+    sprites.pictures.push_back(c.Picture());
+  }
+  AddBoxMasks(sprites, 2);
+  animations = Animations(2, 2, 2, 14, 28);
+}
+
+// An effect: a ring that grows over four frames, in three sizes (animations)
+// so that growing bubbles have their steps.
+void EffectSet(int type, SprFile& sprites, AniFile& animations) {
+  for (int size = 0; size < 3; ++size) {
+    for (int frame = 0; frame < 4; ++frame) {
+      const int32_t extent = 16 + size * 8;
+      Canvas c(extent * 2, extent * 2);
+      const int32_t r = extent / 2 + frame * extent / 8;
+      c.Ring(extent, extent, r, 2 + size, Hue(type + frame));
+      if (frame == 0) c.Disc(extent, extent, r / 3, Rgb(255, 255, 230));
+      sprites.pictures.push_back(c.Picture());
+    }
+  }
+  AddBoxMasks(sprites, 4);
+  animations = Animations(3, 4, 4, 0, 0);
+  for (AniAnimationRecord& a : animations.animations) {
+    const int32_t extent = 16 + (a.frames[0].sprite / 4) * 8;
+    for (AniFrameRecord& f : a.frames) {
+      f.hotX = extent;
+      f.hotY = extent;
+    }
+  }
+}
+
+bool WriteList(const std::string& root, const std::string& listName, const char* countKey, const char* nameKey,
+               const std::string& folder, const char* prefix, int count,
+               void (*makeSet)(int, SprFile&, AniFile&)) {
+  if (!plat::MakeFolder(root + "/" + folder)) return Fail(root + "/" + folder);
+  IniWriter ini;
+  ini.Comment("Pelumia demo data: sets of the run, by type");
+  ini.Section("STAGE001-ROUND001");
+  ini.Int(countKey, count);
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02d", prefix, i);
+    ini.String(std::string(nameKey) + std::to_string(i), name);
+    SprFile sprites;
+    AniFile animations;
+    makeSet(i, sprites, animations);
+    if (!Save(root, folder + "/" + name + ".spr", sprites) || !Save(root, folder + "/" + name + ".ani", animations)) {
+      return false;
+    }
+  }
+  return ini.SaveToFile(root + "/Data/Ini/" + listName) || Fail(root + "/Data/Ini/" + listName);
+}
+
+// The cat of the loading screens: three poses, then the "loading" sign (3).
+SprFile LoadingCat() {
+  SprFile f;
+  const uint16_t fur = Rgb(240, 170, 80), dark = Rgb(60, 40, 30), white = Rgb(255, 250, 240);
+  for (int pose = 0; pose < 3; ++pose) {
+    Canvas c(120, 110);
+    c.Disc(60, 70, 36, fur);                              // body
+    c.Disc(60, 34, 26, fur);                              // head
+    for (int side : {-1, 1}) {
+      for (int32_t y = 0; y < 16; ++y) c.Rect(60 + side * 18 - (16 - y) / 2, 6 + y, 60 + side * 18 + (16 - y) / 2 + 1, 7 + y, fur);
+      c.Disc(60 + side * 10, 30, 4, white);              // eyes
+      c.Disc(60 + side * 10 + (pose - 1) * 2, 30, 2, dark);
+    }
+    c.Rect(56, 40, 65, 43, dark);                         // nose and mouth
+    for (int32_t k = 0; k < 30; ++k) c.Disc(96 + k / 2, 96 - k - pose * (k / 6), 3, fur);  // tail
+    f.pictures.push_back(c.Picture());
+  }
+  Canvas sign(110, 28);
+  sign.Rect(0, 0, 110, 28, Rgb(40, 50, 90));
+  sign.Frame(0, 0, 110, 28, Rgb(230, 230, 250));
+  for (int dot = 0; dot < 5; ++dot) sign.Disc(20 + dot * 17, 14, 5, Hue(dot));
+  f.pictures.push_back(sign.Picture());
+  return f;
+}
+
+// The stage title pictures: one 640 x 480 page per stage with its number.
+SprFile StageTitles() {
+  SprFile f;
+  for (int stage = 1; stage <= kStageTitles; ++stage) {
+    Canvas c(640, 480);
+    const uint16_t base = Hue(stage);
+    for (int32_t y = 0; y < 480; ++y) c.Rect(0, y, 640, y + 1, (y / 8) % 2 ? base : Rgb(30, 30, 50));
+    c.Rect(160, 150, 480, 330, Rgb(20, 20, 40));
+    c.Frame(160, 150, 480, 330, Rgb(240, 240, 250));
+    c.Glyph(static_cast<char>('0' + stage), 290, 180, 16, Rgb(255, 255, 255));
+    SprPicture p = c.Picture();
+    p.runLength = false;
+    f.pictures.push_back(p);
+  }
+  return f;
+}
+
+}  // namespace
+
+bool WriteDemoState(const std::string& root) {
+  for (const char* folder : {"/Data/Ini", "/Data/Menu"}) {
+    if (!plat::MakeFolder(root + folder)) return Fail(root + folder);
+  }
+  IniWriter names;
+  names.Comment("Pelumia demo data: sprite files of the status bar");
+  names.Section("GAMEINTERFACE");
+  names.String("sprite", "Interface.spr");
+  if (!names.SaveToFile(root + "/Data/Ini/Spritename.ini")) return Fail(root + "/Data/Ini/Spritename.ini");
+
+  return WriteList(root, "ItemList.ini", "Item", "Item", "Data/Item", "Item", kItemTypes, ItemSet) &&
+         WriteList(root, "EffectList.ini", "effect", "effect", "Data/Effect", "Effect", kEffectTypes, EffectSet) &&
+         Save(root, "Data/loading_cat.spr", LoadingCat()) && Save(root, "Data/Menu/LoadStg.spr", StageTitles());
+}
+
+static const bool registered = RegisterDemoPart("state", 60, WriteDemoState);
