@@ -65,10 +65,12 @@ bool EnemyFacesRight(const GameObject& enemy);
 void SetEnemyFacing(GameObject& enemy, bool facingRight);
 
 // The tile position of the frame, taken once from the position before any
-// movement.
+// movement, with that position itself (the eye of the sight tests).
 struct EnemyTilePos {
   int32_t column = 0;
   int32_t row = 0;
+  int32_t startX = 0;
+  int32_t startY = 0;
 };
 EnemyTilePos EnemyTileOf(const GameObject& enemy);
 
@@ -101,8 +103,17 @@ void EnemyThrownStep(int32_t index, EnemyTilePos tile);
 void EnemyCarriedStep(int32_t index);
 // The push after a hit and the recoil slide of a Brawler (busy set).
 void BrawlerPushStep(int32_t index, EnemyTilePos tile);
-// One patrol step with step s; the ground test is the family's.
+// One patrol step with step s; the ground test is the family's (ground for
+// the walking families, free air for the Bombers) one column ahead.
 void EnemyPatrolStep(int32_t index, EnemyTilePos tile, int32_t step);
+// The same with the test ahead already made.
+void EnemyPatrolStepWith(GameObject& enemy, bool passableAhead, int32_t step);
+// The attribute of the stage map's cell (column, row), and of the cell under
+// a world point.
+uint16_t StageTileAttr(int32_t column, int32_t row);
+uint16_t StageTileAttrAt(int32_t x, int32_t y);
+int32_t StageTileWidth();
+int32_t StageTileHeight();
 // The turn at the patrol ends with wait W.
 void EnemyTurnAtPatrolEnds(int32_t index, int32_t wait);
 // Animation step: animCounter + 1; past animationStep, animEnded = Animate().

@@ -1,0 +1,100 @@
+#include "enemies/gunners.h"
+
+#include "audio/sound_player.h"
+#include "enemies/enemy_frame.h"
+#include "round/collision.h"
+#include "round/pools.h"
+#include "round/projectiles.h"
+#include "round/run_state.h"
+
+namespace {
+
+constexpr int32_t kPatrolStep = 2;
+constexpr int32_t kNoticeFrames = 30;
+constexpr int32_t kGiveUpBelow = 40;
+constexpr int32_t kSightRange = 240;
+constexpr int32_t kMuzzleX = 10;
+constexpr int32_t kSoundShot = 29;
+constexpr int32_t kEarlyShotSprite = 9;
+
+// Whether the player is noticed by the Gunner that runs now.
+bool playerNoticed = false;
+
+int32_t ProjectileOf(int32_t kind) {
+  switch (kind) {
+    case 17:
+      return 0;
+    case 18:
+      return 22;
+    default:
+      return 23;
+  }
+}
+
+int32_t MuzzleLift(int32_t kind) { return (kind == 17 || kind == 18) ? 70 : 20; }
+
+void PrepareSight(int32_t index, EnemyTilePos tile) {
+  const GameObject& e = roundPool[index];
+  const GameObject& player = roundPool[0];
+  const bool facingSide = EnemyFacesRight(e) ? player.x >= e.x : player.x <= e.x;
+  playerNoticed = facingSide && CanSeePlayer(e.rect.right, e.rect.top, tile.startX, tile.startY, kSightRange) == 1 &&
+                  PlayerCanBeNoticed();
+}
+
+void Think(int32_t index, EnemyTilePos tile) {
+  GameObject& e = roundPool[index];
+  if (e.busy != 0) {
+    e.noticeCount = 0;
+    return;
+  }
+  if (playerNoticed) {
+    e.noticeCount += 1;
+    if (e.gaveUp == 0 && e.warned == 0) {
+      PlaySoundEffect(kSoundEnemyNotice, 0);
+      e.warned = 1;
+      e.alerted = 1;
+    }
+    if (e.noticeCount > kNoticeFrames && e.animation != kEnemyAnimAttack) {
+      e.SetAnimation(kEnemyAnimAttack);
+      e.noticeCount = 0;
+      e.animCounter = 3;
+      e.busy = 1;
+    }
+    return;
+  }
+  if (e.noticeCount >= 1 && e.noticeCount < kGiveUpBelow && e.alerted == 0) {
+    e.gaveUp = 1;
+    e.warned = 0;
+  }
+  e.noticeCount = 0;
+  if (e.animation != kEnemyAnimHit) EnemyPatrolStep(index, tile, kPatrolStep);
+}
+
+void Shoot(const GameObject& e) {
+  const GameObject& player = roundPool[0];
+  const int32_t mx = EnemyFacesRight(e) ? e.x + kMuzzleX : e.x - kMuzzleX;
+  SpawnProjectile(ProjectileOf(e.kind), mx, e.y - MuzzleLift(e.kind), player.x, player.y, 0, 1);
+  PlaySoundEffect(kSoundShot, 0);
+}
+
+void AttackEnd(int32_t index, EnemyTilePos) {
+  GameObject& e = roundPool[index];
+  if (e.kind == 20 && e.GetCurrentSprite() == kEarlyShotSprite && e.onceFlag == 0) {
+    Shoot(e);
+    e.onceFlag = 1;
+  }
+  if (e.animEnded != 1) return;
+  e.SetAnimation(kEnemyAnimWalk);
+  Shoot(e);
+  e.busy = 0;
+  if (e.kind == 20) e.onceFlag = 0;
+}
+
+constexpr EnemyFamilyHooks kHooks{PrepareSight, Think, AttackEnd, nullptr, nullptr};
+
+}  // namespace
+
+void UpdateGunner17(int32_t index) { RunCatchableEnemyFrame(index, kHooks); }
+void UpdateGunner18(int32_t index) { RunCatchableEnemyFrame(index, kHooks); }
+void UpdateGunner19(int32_t index) { RunCatchableEnemyFrame(index, kHooks); }
+void UpdateGunner20(int32_t index) { RunCatchableEnemyFrame(index, kHooks); }
