@@ -7,10 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "round/run_state.h"
+#include "round/save_files.h"
+
 constexpr int32_t kSaveSlotCount = 11;  // slot 0 the automatic save, 1..10 the player's
 constexpr int32_t kSavePathSize = 260;
 
-struct SaveSlotEntry;
+// One listed slot: its header, its run state and its file name (empty when
+// the slot holds no valid save).
+struct SaveSlotEntry {
+  SaveHeader header;
+  RunState runState;
+  char fileName[kSavePathSize] = {};
+};
 
 // The path chosen by the menu ("Save//Data%02d.sav"): the file to write after
 // a 7, the file being loaded after an 8.

@@ -1,0 +1,184 @@
+#include <string>
+
+#include "app/scene_codes.h"
+#include "datafiles/le_writer.h"
+#include "frontend/save_menu.h"
+#include "frontend_fixture.h"
+#include "round/run_state.h"
+#include "round/save_files.h"
+
+namespace fe_test {
+namespace {
+
+void WriteSave(int32_t slot, int32_t stage, int32_t round, int32_t autoFlag) {
+  RunState saved;
+  saved.stage = stage;
+  saved.round = round;
+  saved.lives = 2;
+  LeWriter out;
+  WriteSaveHeader(out, autoFlag);
+  WriteRunState(out, saved);
+  ASSERT_TRUE(out.SaveToFile(SaveSlotPath(slot)));
+}
+
+void WriteBytes(int32_t slot, const std::string& bytes) {
+  ASSERT_TRUE(plat::WriteFileAtomically(SaveSlotPath(slot), bytes.data(), bytes.size()));
+}
+
+bool SlotExists(int32_t slot) {
+  std::string bytes;
+  return plat::ReadWholeFile(SaveSlotPath(slot), bytes);
+}
+
+class SaveMenuTest : public FrontendTest {
+ protected:
+  void SetUp() override {
+    FrontendTest::SetUp();
+    WriteSave(0, 3, 2, 1);
+    WriteSave(2, 4, 1, 0);
+    WriteSave(3, 5, 1, 0);
+    WriteSave(10, 7, 3, 0);
+    runState = RunState{};
+    runState.stage = 1;
+    runState.round = 1;
+  }
+};
+
+TEST_F(SaveMenuTest, ScanningKeepsOnlyValidSaves) {
+  std::string notASave(168, '\0');
+  notASave.replace(0, 10, "Not a save");
+  WriteBytes(5, notASave);
+  LeWriter shortFile;
+  WriteSaveHeader(shortFile, 0);
+  shortFile.WriteI32(1);  // the run state ends after one field
+  ASSERT_TRUE(shortFile.SaveToFile(SaveSlotPath(7)));
+
+  SaveSlotEntry entries[kSaveSlotCount];
+  ScanSaveSlots("Save", entries, kSaveSlotCount);
+  for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+    const bool valid = slot == 0 || slot == 2 || slot == 3 || slot == 10;
+    EXPECT_EQ(entries[slot].fileName[0] != '\0', valid) << slot;
+  }
+  EXPECT_STREQ(entries[3].fileName, "Data03.sav");
+  EXPECT_EQ(entries[0].header.autoFlag, 1);
+  EXPECT_EQ(entries[0].runState.stage, 3);
+  EXPECT_EQ(entries[0].runState.round, 2);
+  EXPECT_EQ(entries[3].header.autoFlag, 0);
+  EXPECT_EQ(entries[3].runState.stage, 5);
+}
+
+TEST_F(SaveMenuTest, LoadTakesTheChosenSaveOver) {
+  // Row 3 is slot 3 in load mode; Load is the selected button.
+  Script(Press(3, kKeyDown) + Press(6, kKeyDown) + Press(9, kKeyDown) + Press(12, kKeyEnter), 300);
+  EXPECT_EQ(FileMenuScene(1), SceneGameLoaded);
+  EXPECT_STREQ(savePath, "Save//Data03.sav");
+  EXPECT_EQ(runState.stage, 5);
+  EXPECT_EQ(runState.lives, 2);
+  EXPECT_EQ(loadedAutoSave, 0);
+}
+
+TEST_F(SaveMenuTest, TheAutomaticSaveIsRowZeroInLoadMode) {
+  loadedAutoSave = 0;
+  Script(Press(3, kKeyEnter), 300);
+  EXPECT_EQ(FileMenuScene(1), SceneGameLoaded);
+  EXPECT_STREQ(savePath, "Save//Data00.sav");
+  EXPECT_EQ(loadedAutoSave, 1);
+  EXPECT_EQ(runState.stage, 3);
+}
+
+TEST_F(SaveMenuTest, LoadOnAnEmptyRowDoesNothing) {
+  Script(Press(3, kKeyDown) + Press(6, kKeyEnter) + Press(9, kKeyEscape), 300);
+  EXPECT_EQ(FileMenuScene(1), SceneCancelled);
+  EXPECT_EQ(runState.stage, 1);
+}
+
+TEST_F(SaveMenuTest, SaveModeListsSlotsFromOne) {
+  const struct {
+    int downs;
+    const char* path;
+  } cases[] = {{0, "Save//Data01.sav"}, {2, "Save//Data03.sav"}};
+  for (const auto& c : cases) {
+    std::string script;
+    uint32_t frame = 3;
+    for (int i = 0; i < c.downs; ++i, frame += 3) script += Press(frame, kKeyDown);
+    Script(script + Press(frame, kKeyEnter), 300);
+    EXPECT_EQ(FileMenuScene(0), SceneSaveChosen);
+    EXPECT_STREQ(savePath, c.path);
+  }
+  // Nothing was written or removed by the menu.
+  EXPECT_FALSE(SlotExists(1));
+  EXPECT_TRUE(SlotExists(3));
+}
+
+TEST_F(SaveMenuTest, DeleteRemovesOnlyTheChosenSlotAndNeverTheFirstRow) {
+  // Load mode: row 3, right to Delete, confirm; back to row 0, confirm (refused); cancel.
+  Script(Press(3, kKeyDown) + Press(6, kKeyDown) + Press(9, kKeyDown) + Press(12, kKeyRight) +
+             Press(15, kKeyEnter) + Press(18, kKeyUp) + Press(21, kKeyUp) + Press(24, kKeyUp) +
+             Press(27, kKeyEnter) + Press(30, kKeyEscape),
+         300);
+  EXPECT_EQ(FileMenuScene(1), SceneCancelled);
+  EXPECT_TRUE(SlotExists(0));
+  EXPECT_TRUE(SlotExists(2));
+  EXPECT_FALSE(SlotExists(3));
+  EXPECT_TRUE(SlotExists(10));
+
+  // Save mode: row 1 is slot 2; from Save, right skips the grey Load to Delete.
+  WriteSave(1, 2, 2, 0);
+  Script(Press(3, kKeyRight) + Press(6, kKeyEnter) + Press(9, kKeyDown) + Press(12, kKeyEnter) +
+             Press(15, kKeyEscape),
+         300);
+  EXPECT_EQ(FileMenuScene(0), SceneCancelled);
+  EXPECT_TRUE(SlotExists(1));
+  EXPECT_FALSE(SlotExists(2));
+  EXPECT_TRUE(SlotExists(0));
+}
+
+TEST_F(SaveMenuTest, HoldingDownScrollsToTheLastSlot) {
+  Script("3 key-down 0xD0\n400 key-up 0xD0\n" + Press(405, kKeyEnter), 600);
+  EXPECT_EQ(FileMenuScene(1), SceneGameLoaded);
+  EXPECT_STREQ(savePath, "Save//Data10.sav");
+  EXPECT_EQ(runState.stage, 7);
+  // The thumb sits at the end of the bar.
+  EXPECT_EQ(PixelAt(593, 386), SpriteColour(3));
+}
+
+TEST_F(SaveMenuTest, TheListShowsTextsAndTheBlinkingSelection) {
+  Script("20 close\n", 300);
+  EXPECT_EQ(FileMenuScene(1), SceneQuit);
+  EXPECT_EQ(PixelAt(37, 135), PackColor(0, 0, 255, kLayout565));   // outline of row 0
+  EXPECT_EQ(PixelAt(576, 166), PackColor(0, 0, 255, kLayout565));  // outline's right edge
+  auto blackIn = [](int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) count += PixelAt(x, y) == 0 ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(blackIn(76, 138, 110, 165), 0);   // "00"
+  EXPECT_GT(blackIn(200, 138, 440, 165), 0);  // the date of the automatic save
+  EXPECT_GT(blackIn(454, 138, 570, 165), 0);  // "Stage 3-2 Auto"
+  EXPECT_GT(blackIn(76, 168, 110, 195), 0);   // "01"
+  EXPECT_EQ(blackIn(200, 168, 570, 195), 0);  // slot 1 is empty
+}
+
+TEST_F(SaveMenuTest, TheCancelButtonAndItsClick) {
+  Script(Click(5, 540, 455), 300);
+  EXPECT_EQ(FileMenuScene(1), SceneCancelled);
+}
+
+TEST_F(SaveMenuTest, AMissingPictureFileFails) {
+  plat::RemoveFile("Data/Menu/Filemenu.spr");
+  plat::headless::ClearMessageBoxes();
+  EXPECT_EQ(FileMenuScene(1), SceneLoadFailed);
+  ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].text, "Load Title Button failed !!!");
+}
+
+TEST_F(SaveMenuTest, ClosingTheWindowEndsWith9) {
+  Script("7 close\n", 300);
+  EXPECT_EQ(FileMenuScene(0), SceneQuit);
+  EXPECT_EQ(plat::FrameCount(), 7u);
+}
+
+}  // namespace
+}  // namespace fe_test

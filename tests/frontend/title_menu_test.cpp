@@ -1,0 +1,281 @@
+#include <string>
+#include <vector>
+
+#include "app/scene_codes.h"
+#include "app/startup.h"
+#include "audio/music_player.h"
+#include "core/app_state.h"
+#include "frontend/title_menu.h"
+#include "frontend_fixture.h"
+#include "input/game_actions.h"
+#include "round/run_state.h"
+#include "datafiles/le_writer.h"
+#include "round/save_files.h"
+
+namespace fe_test {
+namespace {
+
+std::string Le32(int32_t value) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
+  return out;
+}
+
+std::string Settings(int32_t music, int32_t musicMuted, int32_t sound, int32_t soundMuted, int32_t mode) {
+  return Le32(music) + Le32(musicMuted) + Le32(sound) + Le32(soundMuted) + Le32(mode);
+}
+
+using TitleTest = FrontendTest;
+
+TEST_F(TitleTest, ConfirmOrAClickLeavesTheTitle) {
+  for (const bool click : {false, true}) {
+    plat::headless::ClearAudioLog();
+    const uint32_t b = plat::FrameCount();
+    Script(click ? Click(40, 100, 100) : Press(40, kKeyEnter));
+    EXPECT_EQ(TitleScene(), SceneDone) << click;
+    EXPECT_LT(plat::FrameCount(), b + 50) << click;
+    EXPECT_EQ(Plays(17), 1) << click;
+  }
+}
+
+TEST_F(TitleTest, ThePromptBlinksOverTheBackground) {
+  // Shown on frames 1 to 35, hidden from 36 to 56 (sound 18 at the flip).
+  const struct {
+    uint32_t lastFrame;
+    bool shown;
+  } cases[] = {{30, true}, {45, false}, {60, true}};
+  for (const auto& c : cases) {
+    plat::headless::ClearAudioLog();
+    Script(Press(c.lastFrame, kKeyEnter));
+    ASSERT_EQ(TitleScene(), SceneDone);
+    // The prompt (40 x 20) is centred at x 300, y 310.
+    EXPECT_EQ(PixelAt(320, 320), c.shown ? SpriteColour(0) : kLayerColours[0]) << c.lastFrame;
+    EXPECT_EQ(PixelAt(290, 320), kLayerColours[0]);
+    EXPECT_EQ(Plays(18), c.lastFrame < 36 ? 0 : c.lastFrame < 57 ? 1 : 2) << c.lastFrame;
+  }
+}
+
+TEST_F(TitleTest, ClosingTheWindowEndsTheTitle) {
+  Script("10 close\n");
+  EXPECT_EQ(TitleScene(), SceneQuit);
+  EXPECT_EQ(plat::FrameCount(), 10u);
+}
+
+TEST_F(TitleTest, AMissingPictureEndsTheProgramAfterItsBox) {
+  struct Case {
+    const char* file;
+    const char* box;
+  } const cases[] = {
+      {"Data/Menu/TitleBtn.spr", "Load Title Button failed !!!"},
+      {"Data/Menu/Title.map", "Load Title BG failed !!!"},
+  };
+  for (const Case& c : cases) {
+    plat::RemoveFile(c.file);
+    plat::headless::ClearMessageBoxes();
+    EXPECT_EQ(TitleScene(), SceneQuit) << c.file;
+    ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u) << c.file;
+    EXPECT_EQ(plat::headless::MessageBoxes()[0].text, c.box);
+    EXPECT_EQ(plat::headless::MessageBoxes()[0].caption, "Error");
+  }
+}
+
+using MainMenuTest = FrontendTest;
+
+// A valid automatic save of stage 3 round 2 in slot 0.
+void WriteAutoSave() {
+  RunState saved;
+  saved.stage = 3;
+  saved.round = 2;
+  saved.lives = 4;
+  LeWriter out;
+  WriteSaveHeader(out, 1);
+  WriteRunState(out, saved);
+  ASSERT_TRUE(plat::MakeFolder("Save"));
+  ASSERT_TRUE(out.SaveToFile("Save//Data00.sav"));
+}
+
+TEST_F(MainMenuTest, EachEntryEndsWithItsSceneCode) {
+  struct Case {
+    const char* name;
+    int32_t inGame;
+    std::string script;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"start, new game", 0, Press(3, kKeyEnter) + Press(6, kKeyEnter), SceneNewGame},
+      {"down twice skips the grey resume; quit page, quit", 0,
+       Press(3, kKeyDown) + Press(6, kKeyDown) + Press(9, kKeyEnter) + Press(12, kKeyEnter), SceneQuit},
+      {"up wraps to quit", 0, Press(3, kKeyUp) + Press(6, kKeyEnter) + Press(9, kKeyEnter), SceneQuit},
+      {"cancel is ignored outside the game; back from the quit page and the start page", 0,
+       Press(3, kKeyEscape) + Press(6, kKeyUp) + Press(9, kKeyEnter) + Press(12, kKeyEscape) +
+           Press(15, kKeyEnter) + Press(18, kKeyDown) + Press(21, kKeyDown) + Press(24, kKeyEnter) +
+           Press(27, kKeyEnter) + Press(30, kKeyEnter),
+       SceneNewGame},
+      {"a right click is ignored outside the game", 0,
+       "3 mouse-down right\n4 mouse-up right\n" + Press(6, kKeyEnter) + Press(9, kKeyEnter), SceneNewGame},
+      {"the pause menu resumes on cancel", 1, Press(3, kKeyEscape), SceneResume},
+      {"the pause menu resumes on a right click", 1, "3 mouse-down right\n4 mouse-up right\n", SceneResume},
+      {"the pause menu's resume button", 1, Press(3, kKeyDown) + Press(6, kKeyDown) + Press(9, kKeyEnter),
+       SceneResume},
+      {"clicks on start, then on new game", 0, Click(3, 300, 240) + Click(8, 300, 300), SceneNewGame},
+      {"a click pressed on start and released on options chooses nothing", 0,
+       "3 mouse-move 300 240\n4 mouse-down left\n5 mouse-move 300 300\n6 mouse-up left\n" +
+           Press(8, kKeyUp) + Press(11, kKeyUp) + Press(14, kKeyEnter) + Press(17, kKeyEnter),
+       SceneQuit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t b = plat::FrameCount();
+    Script(c.script, 300);
+    EXPECT_EQ(MainMenuScene(c.inGame), c.result);
+    EXPECT_LT(plat::FrameCount(), b + 100);
+    EXPECT_EQ(menuInGame, c.inGame);
+  }
+}
+
+TEST_F(MainMenuTest, TheTopPageShowsTheSelectionAndTheGreyResume) {
+  Script("20 close\n");
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(PixelAt(250, 229), SpriteColour(0));  // start, selected, at its rectangle
+  EXPECT_EQ(PixelAt(254, 346), SpriteColour(4));  // resume's grey frame at (252, 344)
+  EXPECT_EQ(PixelAt(250, 289), kLayerColours[0]);  // options, not selected
+}
+
+TEST_F(MainMenuTest, LoadingASaveEndsWith8AndArmsTheLoad) {
+  WriteAutoSave();
+  autoSaveArmed = 1;
+  // Start page, load, then Load on the first row (the automatic save).
+  Script(Press(3, kKeyEnter) + Press(6, kKeyDown) + Press(9, kKeyEnter) + Press(12, kKeyEnter), 300);
+  EXPECT_EQ(MainMenuScene(0), SceneGameLoaded);
+  EXPECT_EQ(loadPending, 1);
+  EXPECT_EQ(autoSaveArmed, 0);
+  EXPECT_EQ(runState.stage, 3);
+  EXPECT_EQ(runState.round, 2);
+  EXPECT_EQ(loadedAutoSave, 1);
+}
+
+TEST_F(MainMenuTest, ACancelledLoadMenuReturnsToTheStartPage) {
+  WriteAutoSave();
+  Script(Press(3, kKeyEnter) + Press(6, kKeyDown) + Press(9, kKeyEnter) + Press(12, kKeyEscape) +
+             Press(15, kKeyEnter),
+         300);
+  EXPECT_EQ(MainMenuScene(0), SceneNewGame);
+  EXPECT_EQ(loadPending, 0);
+}
+
+// Closing the window on each page of the menu (the parameter leads there).
+class MainMenuCloseTest : public FrontendTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainMenuCloseTest, ClosingTheWindowEndsWith9) {
+  const std::string toPage[] = {
+      "",                                                              // top
+      Press(3, kKeyEnter),                                             // start
+      Press(3, kKeyDown) + Press(6, kKeyEnter),                        // options
+      Press(3, kKeyUp) + Press(6, kKeyEnter),                          // quit
+      Press(3, kKeyEnter) + Press(6, kKeyDown) + Press(9, kKeyEnter),  // load menu
+  };
+  Script(toPage[GetParam()] + "20 close\n", 300);
+  EXPECT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(plat::FrameCount(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, MainMenuCloseTest, ::testing::Range(0, 5));
+
+using OptionsTest = FrontendTest;
+
+// Top page: options (down, confirm).
+std::string ToOptions() { return Press(3, kKeyDown) + Press(6, kKeyEnter); }
+
+TEST_F(OptionsTest, OkSavesTheChangedVolumeAndBackKeepsItUnsaved) {
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    gameSettings = GameSettings{};
+    ASSERT_EQ(SaveGameSettings(), 1);
+    // Row 0: left (step 41 -> 40, volume 9939); then rows 1, 2, 3 and OK, or cancel.
+    std::string script = ToOptions() + Press(9, kKeyLeft);
+    if (ok) {
+      script += Press(12, kKeyDown) + Press(15, kKeyDown) + Press(18, kKeyDown) + Press(21, kKeyEnter);
+    } else {
+      script += Press(12, kKeyEscape);
+    }
+    // Back on the top page: up to quit, quit.
+    script += Press(30, kKeyUp) + Press(33, kKeyEnter) + Press(36, kKeyEnter);
+    Script(script, 300);
+    ASSERT_EQ(MainMenuScene(0), SceneQuit);
+    EXPECT_EQ(gameSettings.musicVolume, 9939);
+    EXPECT_EQ(musicPlayer.Volume(), 9939);
+    EXPECT_EQ(ReadFile("game.cfg"), ok ? Settings(9939, 0, 10000, 0, 0) : Settings(10000, 0, 10000, 0, 0));
+  }
+}
+
+TEST_F(OptionsTest, TheControlModeChangesOnlyWithOk) {
+  // Row 2 (keyboard), right: mouse; row 3, OK.
+  Script(ToOptions() + Press(9, kKeyDown) + Press(12, kKeyDown) + Press(15, kKeyRight) + Press(18, kKeyDown) +
+             Press(21, kKeyEnter) + "30 close\n",
+         300);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(gameSettings.controlMode, 1);
+  EXPECT_EQ(inputControlMode, 1);
+  EXPECT_EQ(ReadFile("game.cfg"), Settings(10000, 0, 10000, 0, 1));
+}
+
+TEST_F(OptionsTest, WithoutAJoystickLeftFromTheKeyboardWrapsToTheMouse) {
+  // Row 2, left: the joystick is skipped; cancel leaves without applying it.
+  Script(ToOptions() + Press(9, kKeyDown) + Press(12, kKeyDown) + Press(15, kKeyLeft) + Press(18, kKeyEscape) +
+             "30 close\n",
+         300);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(gameSettings.controlMode, 1);
+  EXPECT_EQ(inputControlMode, 0);
+  EXPECT_EQ(ReadFile("game.cfg"), Settings(10000, 0, 10000, 0, 0));
+}
+
+TEST_F(OptionsTest, PressingTheTrackAtItsLeftEndSetsTheLowestVolume) {
+  // Press on the music track at x 187: step 0, volume 7499.
+  Script(ToOptions() + "10 mouse-move 187 105\n11 mouse-down left\n13 mouse-up left\n20 close\n", 300);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(gameSettings.musicVolume, 7499);
+  EXPECT_EQ(musicPlayer.Volume(), 7499);
+}
+
+TEST_F(OptionsTest, HoldingTheUpButtonRepeatsToTheTop) {
+  gameSettings.musicVolume = 7499;
+  // One step at once, then after a second one step every tenth of a second.
+  Script(ToOptions() + "10 mouse-move 460 100\n11 mouse-down left\n900 mouse-up left\n905 close\n", 1000);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(gameSettings.musicVolume, 10000);
+}
+
+TEST_F(OptionsTest, RevertRestoresAndSavesTheEntrySettings) {
+  // Left (music 40), down to row 1, left (sound 40), confirm there mutes the
+  // sound; rows 2, 3; right: revert; confirm; then cancel.
+  Script(ToOptions() + Press(9, kKeyLeft) + Press(12, kKeyDown) + Press(15, kKeyLeft) + Press(18, kKeyEnter) +
+             Press(21, kKeyDown) + Press(24, kKeyDown) + Press(27, kKeyRight) + Press(30, kKeyEnter) +
+             "40 close\n",
+         300);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(gameSettings.musicVolume, 10000);
+  EXPECT_EQ(gameSettings.soundVolume, 10000);
+  EXPECT_EQ(gameSettings.soundMuted, 0);
+  EXPECT_EQ(musicPlayer.Volume(), 10000);
+  EXPECT_EQ(ReadFile("game.cfg"), Settings(10000, 0, 10000, 0, 0));
+}
+
+TEST_F(OptionsTest, ConfirmOnTheMusicRowMutesTheMusicAndOkSavesIt) {
+  Script(ToOptions() + Press(9, kKeyEnter) + Press(12, kKeyUp) + Press(15, kKeyEnter) + "25 close\n", 300);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(gameSettings.musicMuted, 1);
+  EXPECT_EQ(musicPlayer.IsMuted(), 1);
+  EXPECT_EQ(ReadFile("game.cfg"), Settings(10000, 1, 10000, 0, 0));
+}
+
+TEST(VolumeSteps, StepsAndVolumesConvert) {
+  EXPECT_EQ(StepToVolume(0), 7499);
+  EXPECT_EQ(StepToVolume(41), 10000);
+  EXPECT_EQ(VolumeToStep(10000), 41);
+  EXPECT_EQ(VolumeToStep(7499), 0);
+  EXPECT_EQ(VolumeToStep(9940), 40);
+}
+
+}  // namespace
+}  // namespace fe_test
