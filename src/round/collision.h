@@ -44,6 +44,12 @@ void RectOutline(const plat::Rect& r, HitPoint out[6]);
 // moved by the object's rect left and top. False (box all 0) when the object
 // has no sets or its frame shows no sprite.
 bool GetFrameHitBox(const GameObject& object, plat::Rect* box);
+// The tile attribute of stageMap under the world point (x, y): cell
+// (x / tile width, y / tile height); 0 outside the grid.
+uint16_t TileAttrAt(int32_t x, int32_t y);
+// The defeat of round object `index` by an area attack: score and kill
+// bonus, pop-up, removal, the drop with its glow, explosion 19, sound 41.
+void DefeatRoundObject(int index);
 // The player's rect moved into screen coordinates.
 plat::Rect PlayerScreenRect();
 // The first free score pop-up slot takes (x, y, value); a full table drops it.
@@ -74,6 +80,7 @@ int ApplyHitDamage(int hitKind, int objectIndex);
 void AreaHit(plat::Rect r, int mode);
 // 1 when an outline point lies in the play view (1, 1, 639, 399), else 0.
 int IsRectOnScreen(plat::Rect r);
+int IsRectOnScreen(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Index of the drawn enemy whose frame hit box holds the middle of the
 // player's bottom edge, 0 when none. Bombers (kinds 21 to 24) are never it.
 int FindEnemyUnderPlayerFeet();

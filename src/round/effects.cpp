@@ -1,0 +1,120 @@
+#include "round/effects.h"
+
+#include "app/common_resources.h"
+#include "round/collision.h"
+#include "round/pools.h"
+#include "round/run_state.h"
+
+int SpawnEffect(int kind, int x, int y, int effectType, int param) {
+  const int slot = FindFreePoolSlot(kPoolEffects);
+  if (slot < 0) return -1;
+  PlacementRecord record;
+  record.kind = kind;
+  // A type outside the list shows nothing but still lives its life.
+  if (effectType >= 0 && effectType < kEffectTypeCapacity) {
+    record.spriteSet = &effectSpriteSets[effectType].sprites;
+    record.animationSet = &effectSpriteSets[effectType].animations;
+  }
+  record.active = 1;
+  record.layer = 0;
+  record.x = x;
+  record.y = y;
+  record.mirror = 0;
+  GameObject& effect = effectPool[slot];
+  effect.Init(record);
+  effect.SetAnimation(0);
+  effect.animCounter = 3;
+  effect.effectParam = param;
+  switch (effectType) {
+    case 10:  // faces the player's way
+      if (roundPool[0].mirror != 0) effect.mirror = 1;
+      break;
+    case 7:
+      effect.spawnCount = 1;
+      break;
+    case 21:
+    case 22:
+      effect.mirror = 1;
+      break;
+    default:
+      break;
+  }
+  return slot;
+}
+
+void FreeEffect(int slot) {
+  if (slot >= 0 && slot < kEffectPoolSize) effectPool[slot].active = 0;
+}
+
+void UpdateEffects() {
+  const int32_t scrollX = stageMap.GetScrollX();
+  const int32_t scrollY = stageMap.GetScrollY();
+  for (int i = 0; i < kEffectPoolSize; ++i) {
+    GameObject& effect = effectPool[i];
+    if (effect.active == 0) continue;
+
+    if (effect.kind == kEffectDriftLeft) effect.x -= 4;
+
+    if (effect.kind == kEffectBubble) {
+      const plat::Rect band{scrollX, 0, scrollX + 640, stageMap.GetMainLayerHeight()};
+      if (PointInRect(band, effect.x, effect.y)) {
+        effect.y -= 2;
+        if (effect.driftX == 1) {
+          effect.x -= 1;
+          if (effect.x < effect.rangeMin) {
+            effect.x = effect.rangeMin;
+            effect.driftX = 0;
+          }
+        } else {
+          effect.x += 1;
+          if (effect.x > effect.walkInX) {
+            effect.x = effect.walkInX;
+            effect.driftX = 1;
+          }
+        }
+      } else {
+        effect.active = 0;
+      }
+    }
+
+    effect.animCounter += 1;
+    if (effect.animCounter > animationStep) {
+      effect.animEnded = effect.Animate();
+      effect.animCounter = 0;
+    }
+
+    effect.UpdateScreenRect(scrollX, scrollY);
+    effect.visible = IsRectOnScreen(effect.rect);
+
+    if (effect.animEnded != 0) {
+      if (effect.kind == kEffectOnce || effect.kind == kEffectDriftLeft) {
+        effect.active = 0;
+      } else if (effect.kind == kEffectBubble) {
+        if (effect.animation < effect.itemType) effect.SetAnimation(effect.animation + 1);
+      } else {
+        effect.SetAnimation(0);
+      }
+    }
+  }
+}
+
+int ItemKindToEffect(int itemType) {
+  switch (itemType) {
+    case 3:
+    case 9:
+    case 12:
+      return 5;
+    case 4:
+      return 0;
+    case 5:
+      return 1;
+    case 6:
+      return 2;
+    case 7:
+      return 3;
+    case 11:
+      return 6;
+    default:
+      return -1;
+  }
+}

@@ -1,0 +1,545 @@
+#include "round/projectiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/common_resources.h"
+#include "audio/sound_player.h"
+#include "round/pending_world_calls.h"
+#include "round/collision.h"
+#include "round/effects.h"
+#include "round/pools.h"
+#include "round/run_state.h"
+
+int32_t hookReturning = 0;
+int32_t chainLinkCount = 0;
+int32_t volleyRepeat = 0;
+
+namespace {
+
+constexpr uint16_t kAttrCeiling = 0x2001;
+constexpr uint16_t kAttrSlope = 0x000E;
+
+bool StopsShot(uint16_t attr) { return (attr & kAttrCeiling) == kAttrCeiling || (attr & kAttrSlope) != 0; }
+
+void End(GameObject& shot) { shot.active = 0; }
+
+void ShowKind(GameObject& shot) {
+  if (shot.animation != shot.kind) shot.SetAnimation(shot.kind);
+}
+
+// One aimed step; true when the shot was already at its target.
+bool AimArrived(GameObject& shot, int step) {
+  return MoveToward(&shot.x, &shot.y, shot.targetX, shot.targetY, step) == 0;
+}
+
+void Fall(GameObject& shot, int divisor, int pull) {
+  shot.y -= shot.jumpPower / divisor;
+  shot.jumpPower -= pull;
+}
+
+// Bounces along the floor to the left; ends at the left edge of the map.
+void Bounce(GameObject& shot, int dx, int32_t floor, int32_t power, int sound, bool restartSound) {
+  shot.y -= shot.jumpPower / 6;
+  shot.x -= dx;
+  shot.jumpPower -= 3;
+  if (shot.x >= 0 && shot.y >= floor) {
+    shot.jumpPower = power;
+    if (sound >= 0) {
+      if (restartSound) {
+        RestartSoundEffect(sound, 0);
+      } else {
+        PlaySoundEffect(sound, 0);
+      }
+    }
+  }
+  if (shot.x <= 0) End(shot);
+}
+
+void Blast(GameObject& shot) {
+  SpawnEffect(kEffectOnce, shot.x, shot.y, 35, 1);
+  if (roundPool[0].invulnerable == 0) {
+    AreaHit(plat::Rect{shot.rect.left - 70, shot.rect.top, shot.rect.right + 70, shot.rect.bottom}, 0);
+  }
+  RestartSoundEffect(42, 0);
+}
+
+void Impact(const GameObject& shot, int animation, bool mirrored) {
+  const int e = SpawnEffect(kEffectOnce, shot.x, shot.y, 25, 1);
+  if (e < 0) return;
+  effectPool[e].SetAnimation(animation);
+  if (mirrored) effectPool[e].mirror = 1;
+}
+
+void DropLinkedEffect(GameObject& shot) {
+  if (shot.linkedEffect != -1) FreeEffect(shot.linkedEffect);
+}
+
+void MoveLinkedEffect(const GameObject& shot, int32_t x, int32_t y) {
+  if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
+    effectPool[shot.linkedEffect].x = x;
+    effectPool[shot.linkedEffect].y = y;
+  }
+}
+
+bool LeftMapRect(const GameObject& shot) {
+  int32_t w = 0;
+  int32_t h = 0;
+  stageMap.GetMainLayerSize(&w, &h);
+  return shot.Overlaps(plat::Rect{0, 0, w, h}) == 0;
+}
+
+// The player's shots: aimed, stopped by ceilings and slopes, an impact at the end.
+void PlayerShot(GameObject& shot, int step, int impact, bool facesTarget, bool stopTile) {
+  ShowKind(shot);
+  if (facesTarget) shot.mirror = shot.x >= shot.targetX ? 1 : 0;
+  if (AimArrived(shot, step) || stopTile) {
+    End(shot);
+    Impact(shot, impact, facesTarget && roundPool[0].x > shot.x);
+  }
+}
+
+void AimedShot(GameObject& shot, int step) {
+  ShowKind(shot);
+  if (AimArrived(shot, step)) End(shot);
+}
+
+// Homing shots aim at the player for the given number of frames.
+void Homing(GameObject& shot, int32_t frames) {
+  ShowKind(shot);
+  if (shot.spawnCount <= frames) {
+    shot.targetX = roundPool[0].x;
+    shot.targetY = roundPool[0].y;
+    shot.spawnCount += 1;
+  }
+}
+
+int VolleyAttacker() { return bossIndex >= 1 && bossIndex < kRoundPoolSize ? bossIndex : 1; }
+
+void FallingVolleyShot(GameObject& shot, int pull, bool repeat) {
+  Fall(shot, 6, pull);
+  if (shot.y < 440) return;
+  End(shot);
+  SpawnEffect(kEffectOnce, shot.x, shot.y, 13, 1);
+  RestartSoundEffect(36, 0);
+  if (!repeat) return;
+  if (volleyRepeat == 3) {
+    volleyRepeat = 0;
+  } else if (volleyRepeat != 0) {
+    SpawnVolley(VolleyAttacker(), 0);
+    volleyRepeat += 1;
+  }
+}
+
+int32_t LaneFloor(int32_t lane) {
+  switch (lane) {
+    case 2:
+      return 400;
+    case 3:
+      return 320;
+    default:
+      return 480;
+  }
+}
+
+// Moves `value` by at most `step` toward `target`.
+int32_t StepToward(int32_t value, int32_t target, int32_t step) {
+  if (value < target) return value + std::min(step, target - value);
+  if (value > target) return value - std::min(step, value - target);
+  return value;
+}
+
+void UpdateShot(int slot, uint16_t startAttr) {
+  GameObject& shot = projectilePool[slot];
+  const GameObject& player = roundPool[0];
+  const bool stopTile = StopsShot(startAttr);
+  switch (shot.kind) {
+    case 0:
+      AimedShot(shot, 4);
+      break;
+    case 30:
+      AimedShot(shot, 2);
+      break;
+    case 38:
+    case 39:
+      AimedShot(shot, 10);
+      break;
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+      AimedShot(shot, 8);
+      break;
+    case 1:
+      ShowKind(shot);
+      Fall(shot, 10, 1);
+      if (shot.y > shot.targetY) {
+        End(shot);
+        SpawnEffect(kEffectOnce, shot.x, shot.y, 17, 1);
+        PlaySoundEffect(41, 0);
+      }
+      break;
+    case 2:
+      PlayerShot(shot, 10, 0, true, stopTile);
+      break;
+    case 3:
+      PlayerShot(shot, 10, 1, false, stopTile);
+      break;
+    case 4:
+    case 22:
+    case 23:
+    case 26:
+      shot.SetAnimation(shot.kind);
+      if (AimArrived(shot, 4)) End(shot);
+      break;
+    case 5:
+      shot.SetAnimation(shot.kind);
+      Bounce(shot, 4, 450, 80, 36, true);
+      break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      ShowKind(shot);
+      shot.y -= shot.jumpPower / 6;
+      if (shot.y <= 0) End(shot);
+      break;
+    case 10:
+    case 13:
+      ShowKind(shot);
+      if (laneRound != 0) {
+        if (AimArrived(shot, 8)) End(shot);
+      } else {
+        FallingVolleyShot(shot, 1, shot.kind == 10);
+      }
+      break;
+    case 11:
+    case 12:
+      ShowKind(shot);
+      if (laneRound != 0) {
+        Bounce(shot, 8, LaneFloor(shot.layer), 40, 36, false);
+      } else {
+        FallingVolleyShot(shot, 2, false);
+      }
+      break;
+    case 14:
+      ShowKind(shot);
+      shot.mirror = shot.x < shot.targetX ? 1 : 0;
+      shot.chargeCount += 1;
+      if (shot.chargeCount >= 5) {
+        shot.chargeCount = 0;
+        SpawnEffect(kEffectOnce, shot.x, shot.y, 11, 0);
+      }
+      if (AimArrived(shot, 14) || startAttr != 0) End(shot);
+      break;
+    case 15:
+      PlayerShot(shot, 11, 2, true, stopTile);
+      break;
+    case 16:
+      PlayerShot(shot, 11, 3, false, stopTile);
+      break;
+    case 17:
+      PlayerShot(shot, 12, 4, true, stopTile);
+      break;
+    case 18:
+      PlayerShot(shot, 12, 5, false, stopTile);
+      break;
+    case 19:
+    case 20:
+      ShowKind(shot);  // stays; ends with its animation or on a tile
+      break;
+    case 21:
+      ShowKind(shot);
+      Fall(shot, 10, 1);
+      if (shot.y > shot.targetY) {
+        End(shot);
+        Blast(shot);
+      }
+      break;
+    case 24:
+      Homing(shot, 180);
+      if (AimArrived(shot, 2)) {
+        shot.spawnCount = 0;
+        End(shot);
+      }
+      break;
+    case 25:
+      Homing(shot, 120);
+      if (AimArrived(shot, 3)) {
+        shot.spawnCount = 0;
+        End(shot);
+        Blast(shot);
+      }
+      break;
+    case 27:
+      ShowKind(shot);
+      if (shot.busy == 0) {
+        shot.busy = 1;
+        shot.animCounter = 3;
+      }
+      if (shot.animEnded != 0) {
+        End(shot);
+        Blast(shot);
+        break;
+      }
+      // Sinks until it rests on something.
+      if (startAttr == 0) shot.y += 1;
+      break;
+    case 28:
+      Homing(shot, 120);
+      {
+        const bool arrived = AimArrived(shot, 2);
+        MoveLinkedEffect(shot, shot.x, shot.y - 21);
+        if (arrived) {
+          DropLinkedEffect(shot);
+          shot.spawnCount = 0;
+          End(shot);
+          Blast(shot);
+        }
+      }
+      break;
+    case 29:
+      ShowKind(shot);
+      if (shot.GetCurrentSprite() == 56 && AimArrived(shot, 6)) End(shot);
+      break;
+    case 31:
+      ShowKind(shot);
+      if (shot.busy == 0) {
+        SetVelocityToward(&shot, 4, 12);
+        shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, 48, 1);
+        shot.targetX = shot.x;
+        shot.targetY = shot.y;
+        shot.busy = 1;
+        shot.walkSpeed = 1;
+      }
+      if (shot.walkSpeed == 1) {
+        PlaySoundEffect(53, 0);
+        shot.x += shot.velX;
+        shot.y += shot.velY;
+        if (LeftMapRect(shot)) {
+          if (shot.invulnerable != 0) {
+            DropLinkedEffect(shot);
+            End(shot);
+            break;
+          }
+          shot.walkSpeed = 0;
+        }
+      } else {
+        const bool back = AimArrived(shot, 4);
+        PlaySoundEffect(53, 0);
+        if (back || (shot.invulnerable != 0 && LeftMapRect(shot))) {
+          DropLinkedEffect(shot);
+          End(shot);
+          break;
+        }
+      }
+      MoveLinkedEffect(shot, shot.x, shot.y);
+      break;
+    case 32:
+      ShowKind(shot);
+      if (shot.busy == 0) {
+        shot.y = StepToward(shot.y, player.y - 40, 4);
+        if (shot.x < player.x || (player.y - 60 < shot.y && shot.y < player.y - 20)) {
+          shot.x += 70;
+          shot.busy = 1;
+          shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, 47, 1);
+        }
+      } else {
+        shot.x -= 10;
+        if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
+          effectPool[shot.linkedEffect].x = shot.x + 70;
+        }
+        if (LeftMapRect(shot)) {
+          DropLinkedEffect(shot);
+          End(shot);
+        }
+      }
+      break;
+    case 33:
+      // Animation 33 once, then 34 holds.
+      if (shot.animation != 33 && shot.animation != 34) shot.SetAnimation(33);
+      if (shot.animation == 33 && shot.animEnded != 0) shot.SetAnimation(34);
+      if (shot.busy == 0) {
+        SetVelocityToward(&shot, 2, 6);
+        shot.targetX = shot.x;
+        shot.targetY = shot.y;
+        shot.busy = 1;
+      }
+      PlaySoundEffect(55, 0);
+      shot.x += shot.velX;
+      shot.y += shot.velY;
+      if (LeftMapRect(shot)) End(shot);
+      break;
+    case 35:
+    case 36:
+    case 37:
+      UpdateHookProjectile(slot, shot.kind);
+      break;
+    case 40:
+      ShowKind(shot);
+      Bounce(shot, 4, shot.paramX, 80, -1, false);
+      break;
+    case 41: {
+      ShowKind(shot);
+      if (shot.busy == 0) {
+        const int32_t offset = shot.mirror != 0 ? 100 : -100;
+        shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x + offset, shot.y + 7, 50, 1);
+        if (shot.linkedEffect >= 0) {
+          effectPool[shot.linkedEffect].walkSpeed = offset;
+          effectPool[shot.linkedEffect].mirror = shot.mirror;
+        }
+        shot.busy = 1;
+      }
+      const bool arrived = AimArrived(shot, 10);
+      PlaySoundEffect(32, 0);
+      if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
+        GameObject& aura = effectPool[shot.linkedEffect];
+        aura.x = shot.x + aura.walkSpeed;
+      }
+      if (arrived) {
+        DropLinkedEffect(shot);
+        End(shot);
+      }
+      break;
+    }
+    default:
+      break;  // kind 34 and unknown kinds have no rule
+  }
+}
+
+}  // namespace
+
+int SpawnProjectile(int kind, int x0, int y0, int x1, int y1, int param, int hostile) {
+  const int slot = FindFreePoolSlot(kPoolProjectiles);
+  if (slot < 0) return -1;
+  PlacementRecord record;
+  record.kind = kind;
+  record.spriteSet = &boomSprites;
+  record.animationSet = &boomAnimations;
+  record.active = 1;
+  record.layer = 0;
+  record.x = x0;
+  record.y = y0;
+  record.targetX = x1;
+  record.targetY = y1;
+  record.animation = 0;
+  record.mirror = x0 < x1 ? 1 : 0;
+  GameObject& shot = projectilePool[slot];
+  shot.Init(record);
+  shot.jumpPower = param;
+  shot.itemType = hostile;
+  shot.animCounter = 3;
+  return slot;
+}
+
+void UpdateProjectiles() {
+  const int32_t tw = stageMap.GetTileWidth();
+  for (int slot = 0; slot < kProjectilePoolSize; ++slot) {
+    GameObject& shot = projectilePool[slot];
+    if (shot.active == 0) continue;
+    const uint16_t startAttr = TileAttrAt(shot.x, shot.y);
+    UpdateShot(slot, startAttr);
+    if (shot.active == 0) continue;
+
+    shot.animCounter += 1;
+    if (shot.animCounter > animationStep) {
+      shot.animEnded = shot.Animate();
+      shot.animCounter = 0;
+    }
+    if (shot.kind == 19 || shot.kind == 20) {
+      const uint16_t ahead = tw > 0 ? TileAttrAt(shot.x + 125, shot.y) : 0;
+      if (shot.animEnded != 0 || StopsShot(ahead)) {
+        End(shot);
+        continue;
+      }
+    }
+    shot.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
+    shot.visible = IsRectOnScreen(shot.rect);
+  }
+}
+
+void SpawnProjectileHitEffect(int kind, int slot) {
+  if (slot < 0 || slot >= kProjectilePoolSize) return;
+  GameObject& shot = projectilePool[slot];
+  switch (kind) {
+    case 0:
+    case 22:
+      if (noSaveRound != 0) {
+        const GameObject& player = roundPool[0];
+        SpawnEffect(kEffectOnce, player.x, player.y - player.GetHotSpotY() / 2, 49, 1);
+      }
+      break;
+    case 1:
+      SpawnEffect(kEffectOnce, shot.x, shot.y, 17, 1);
+      PlaySoundEffect(41, 0);
+      break;
+    case 21:
+    case 25:
+    case 27:
+    case 29:
+      SpawnEffect(kEffectOnce, shot.x, shot.y, 35, 1);
+      RestartSoundEffect(42, 0);
+      break;
+    case 28:
+    case 32:
+      SpawnEffect(kEffectOnce, shot.x, shot.y, 35, 1);
+      DropLinkedEffect(shot);
+      RestartSoundEffect(42, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void SpawnVolley(int attacker, int pattern) {
+  if (attacker < 0 || attacker >= kRoundPoolSize) return;
+  const GameObject& from = roundPool[attacker];
+  if (pattern == 0) {
+    int32_t x = roundPool[0].x;
+    for (int i = 0; i < 4; ++i) {
+      x += i * 40;
+      SpawnProjectile(10 + i, x, 0, from.x, 600, 0, 1);
+    }
+  } else if (pattern == 1) {
+    int32_t x = from.x - 30;
+    const int32_t y = from.y - 120;
+    for (int i = 0; i < 4; ++i) {
+      x += i * 10;
+      SpawnProjectile(6 + i, x, y, from.x, 0, 40, 0);
+    }
+    PlaySoundEffect(28, 0);
+  }
+}
+
+int FindHookProjectile() {
+  for (int slot = 0; slot < kProjectilePoolSize; ++slot) {
+    const int32_t kind = projectilePool[slot].kind;
+    if (kind >= 35 && kind <= 37) return slot;
+  }
+  return -1;
+}
+
+void UpdateHookProjectile(int slot, int kind) {
+  if (slot < 0 || slot >= kProjectilePoolSize) return;
+  GameObject& hook = projectilePool[slot];
+  if (hook.animation != kind) hook.SetAnimation(kind);
+  bool done = false;
+  if (hookReturning == 0) {
+    PlaySoundEffect(32, 0);
+    const int moved = MoveToward(&hook.x, &hook.y, hook.targetX, hook.targetY, 8);
+    // The chain has as many links as its pool holds; a longer throw lays no more.
+    if (chainLinkCount >= 0 && chainLinkCount < kChainPoolSize) SpawnChainLink(chainLinkCount, hook.x, hook.y);
+    chainLinkCount += 1;
+    if (moved == 0) hookReturning = 1;
+  } else {
+    done = MoveToward(&hook.x, &hook.y, hook.paramX, hook.paramY, 8) == 0;
+  }
+  if (done || roundPool[1].animation == 6) {
+    hook.active = 0;
+    hookReturning = 0;
+    chainLinkCount = 0;
+    roundPool[1].busy = 1;
+  }
+}
+
+double SquareRoot(float value) { return std::sqrt(static_cast<double>(value)); }
