@@ -9,11 +9,7 @@
 #include "round/items.h"
 #include "round/pools.h"
 #include "round/run_state.h"
-#if __has_include("round/shadows.h")
 #include "round/shadows.h"
-#else
-#include "round/pending_round_calls.h"
-#endif
 
 namespace {
 
@@ -164,9 +160,7 @@ void EnemyAnimationStep(GameObject& enemy) {
 
 void PlaceEnemyShadow(GameObject& enemy) {
   if (shadowCount >= kShadowLimit) return;
-  Shadow& shadow = shadows[shadowCount];
-  shadow.SetOwner(&enemy);
-  if (shadow.Update(&stageMap, mapObjectPool, mapObjectCount) != 0) shadowCount += 1;
+  PlaceShadow(&enemy);
 }
 
 void EnemyScreenRectAndShadow(int32_t index, int32_t entry) {
