@@ -4,25 +4,28 @@
 #pragma once
 #include <cstdint>
 
+#include "enemies/bombers.h"
+#include "enemies/brawlers.h"
+#include "enemies/divers.h"
+#include "enemies/gunners.h"
+#include "enemies/risers.h"
+#include "frontend/story_stills.h"
+#include "frontend/title_stills.h"
+#include "player/player_physics.h"
+#include "player/special_attack.h"
+#include "round/shadows.h"
+#include "round/stage_renderers.h"
+
 class GameObject;
 class GameMap;
 class SpriteSet;
 
-// frontend/story_stills.h
-int32_t StoryStillIndexFor(int32_t kind, int32_t stage, int32_t round);
-// frontend/title_stills.h
-int32_t ViewStillScene(int32_t index);
-// player/special_attack.h
-int32_t RunSpecialAttackA();
-int32_t RunSpecialAttackB();
 // player/walk_in.h
 void RunRoundStartEvent();
 void RestoreRoundAfterLoad();
 void SkipRoundStartEvent();
 // player/item_menu.h
 void UpdateItemMenu();
-// player/player_physics.h
-void UpdatePlayerSideView(int32_t index);
 // player/player_water.h
 void UpdatePlayerUnderwater(int32_t index);
 void UpdatePlayerOverhead(int32_t index);
@@ -31,35 +34,6 @@ void PlayerControlOverhead();
 // player/lanes.h
 void UpdatePlayerLane(int32_t index);
 void PlayerControlLane();
-// enemies/brawlers.h
-void UpdateBrawler09(int32_t index);
-void UpdateBrawler10(int32_t index);
-void UpdateBrawler11(int32_t index);
-void UpdateBrawler12(int32_t index);
-void UpdateBrawler13(int32_t index);
-void UpdateBrawler14(int32_t index);
-void UpdateBrawler15(int32_t index);
-void UpdateBrawler16(int32_t index);
-// enemies/gunners.h
-void UpdateGunner17(int32_t index);
-void UpdateGunner18(int32_t index);
-void UpdateGunner19(int32_t index);
-void UpdateGunner20(int32_t index);
-// enemies/bombers.h
-void UpdateBomber21(int32_t index);
-void UpdateBomber22(int32_t index);
-void UpdateBomber23(int32_t index);
-void UpdateBomber24(int32_t index);
-// enemies/divers.h
-void UpdateDiver25(int32_t index);
-void UpdateDiver26(int32_t index);
-void UpdateSwooper27(int32_t index);
-void UpdateSwooper28(int32_t index);
-// enemies/risers.h
-void UpdateRiserShooter29(int32_t index);
-void UpdateRiserShooter30(int32_t index);
-void UpdateDropper31(int32_t index);
-void UpdateDropper32(int32_t index);
 // enemies/boss_frame.h
 extern int32_t bossAttackLock;
 // enemies/bosses_1_4.h
@@ -109,28 +83,3 @@ extern int32_t bubbleSourceCount;
 void ClearBubbleEmitters();
 void UpdateBubbleEmitters();
 void UpdateBubbleSources();
-// round/shadows.h
-constexpr int32_t kShadowCount = 20;
-class Shadow {
- public:
-  virtual ~Shadow();
-  void SetOwner(GameObject* object);
-  void SetSpriteSet(SpriteSet* set);
-  int Update(GameMap* map, GameObject* mapObjects, int32_t mapObjectCount);
-  void Reset();
-  int32_t x = 0;
-  int32_t groundY = 0;
-  GameObject* owner = nullptr;
-  SpriteSet* spriteSet = nullptr;
-  int32_t size = 0;
-};
-extern Shadow shadows[kShadowCount];
-// round/stage_renderers.h
-void DrawStage1Frame();
-void DrawStage1LaneFrame();
-void DrawStage2Frame();
-void DrawStage3Frame();
-void DrawStage4Frame();
-void DrawStage5Frame();
-void DrawStage6Frame();
-void DrawStage7Frame();

@@ -172,7 +172,12 @@ bool LoadList(const RoundList& list, const std::string& section) {
   return true;
 }
 
+// One box per failed round start: the first failure names it.
+bool loadErrorShown = false;
+
 void ShowRoundLoadError(const char* text) {
+  if (loadErrorShown) return;
+  loadErrorShown = true;
   plat::ShowMainWindow(plat::ShowCommand::Hide);
   plat::MessageBox(text, "Error");
 }
@@ -212,6 +217,7 @@ int32_t StartRound() {
   int mapType = 0;
   int briefing = 0;
   int startEvent = 0;
+  loadErrorShown = false;
   {
     IniFile ini;
     if (ini.Open(kRoundIni, IniFile::kModeMemory) == 0 || !ReadInt(ini, section, "maptype", &mapType)) {

@@ -29,7 +29,6 @@ constexpr int32_t kSoundSlots = 56;
 constexpr int32_t kSoundSaveHint = 45;
 constexpr int32_t kSoundRestart = 48;
 constexpr int32_t kSoundRoundEnd = 51;
-constexpr int32_t kMaxShadows = 19;
 constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 400;
 constexpr int32_t kLastBossRunStage = 7;
@@ -144,10 +143,8 @@ void AutoSaveToSlot0() {
 }
 
 void PlacePlayerShadow() {
-  if (shadowCount < 0 || shadowCount >= kMaxShadows) return;
-  Shadow& shadow = shadows[shadowCount];
-  shadow.SetOwner(&roundPool[0]);
-  if (shadow.Update(&stageMap, mapObjectPool, mapObjectCount) != 0) ++shadowCount;
+  if (shadowCount < 0 || shadowCount >= kMaxShadowsPerFrame) return;
+  PlaceShadow(&roundPool[0]);
 }
 
 void RandomizeEnemyDrop(int32_t index) {
