@@ -1,0 +1,97 @@
+#include "round/shadows.h"
+
+#include <algorithm>
+
+#include "maps/tile_map.h"
+#include "round/pools.h"
+#include "round/run_state.h"
+#include "sprites/game_object.h"
+#include "sprites/sprite_set.h"
+
+namespace {
+
+constexpr uint16_t kAttrFloor = 0x0001;
+constexpr uint16_t kAttrSlope = 0x000E;
+
+}  // namespace
+
+Shadow shadows[kShadowCount];
+
+const int32_t kShadowOffsetX[4] = {30, 40, 50, 125};
+const int32_t kShadowOffsetY[4] = {11, 13, 18, 25};
+
+int32_t ShadowSizeForKind(int32_t kind) {
+  if (kind >= kKindBossFirst && kind <= kKindBossLast) return 3;
+  if (kind >= 13 && kind <= 15) return 2;
+  return 0;
+}
+
+Shadow::~Shadow() = default;
+
+void Shadow::SetOwner(GameObject* object) { owner = object; }
+
+void Shadow::SetSpriteSet(SpriteSet* set) { spriteSet = set; }
+
+int Shadow::Update(const TileMap* map, const GameObject* mapObjects, int32_t mapObjectCount) {
+  if (owner == nullptr || map == nullptr) return 0;
+  size = ShadowSizeForKind(owner->kind);
+
+  // The hot spot's column on screen, whichever way the owner faces.
+  const int32_t hotX = owner->GetHotSpotX();
+  const int32_t hotColumn = owner->mirror != 0 ? owner->rect.right - hotX : owner->rect.left + hotX;
+  x = hotColumn - kShadowOffsetX[size];
+
+  const int32_t tileWidth = map->GetTileWidth();
+  const int32_t tileHeight = map->GetTileHeight();
+  if (tileWidth <= 0 || tileHeight <= 0) return 0;
+  const int32_t column = owner->x / tileWidth;
+  int32_t row = owner->y / tileHeight;
+  int32_t lastRow = static_cast<int32_t>((int64_t{map->GetScrollY()} + map->GetViewHeight()) / tileHeight);
+  // Rows outside the grid read as 0 and change nothing; skip them.
+  row = std::max(row, 0);
+  lastRow = std::min(lastRow, map->GetGridRows() - 1);
+
+  bool found = false;
+  for (; row <= lastRow; ++row) {
+    const uint16_t attr = map->GetTileAttr(column, row);
+    if ((attr & kAttrFloor) != 0) {
+      groundY = row * tileHeight - map->GetScrollY() - kShadowOffsetY[size];
+      found = true;
+      break;
+    }
+    if ((attr & kAttrSlope) != 0) return 0;
+  }
+  if (!found) return 0;
+
+  // A visible platform between the owner's feet and the ground hides the shadow.
+  if (mapObjects != nullptr) {
+    const int32_t count = std::clamp(mapObjectCount, 0, kMapObjectPoolSize);
+    const plat::Rect& o = owner->rect;
+    for (int32_t i = 0; i < count; ++i) {
+      const GameObject& m = mapObjects[i];
+      if (m.visible == 0 || m.mapObject == 0) continue;
+      const plat::Rect& r = m.rect;
+      const bool between = r.bottom > o.bottom && r.bottom < groundY;
+      const bool covers = (o.left > r.left && o.left < r.right) || (o.right > r.left && o.right < r.right);
+      if (between && covers) return 0;
+    }
+  }
+  return 1;
+}
+
+void Shadow::Draw(void* destination, int32_t clipWidth, int32_t clipHeight, int32_t pitch) const {
+  if (spriteSet == nullptr) return;
+  spriteSet->DrawBlend(destination, size, x, groundY, clipWidth, clipHeight, pitch, 1, kShadowBlendMode,
+                       kShadowBlendLevel);
+}
+
+void Shadow::Reset() {}
+
+int PlaceShadow(GameObject* object) {
+  if (object == nullptr || shadowCount < 0 || shadowCount >= kMaxShadowsPerFrame) return 0;
+  Shadow& shadow = shadows[shadowCount];
+  shadow.SetOwner(object);
+  if (shadow.Update(&stageMap, mapObjectPool, mapObjectCount) == 0) return 0;
+  ++shadowCount;
+  return 1;
+}
