@@ -20,6 +20,7 @@
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/run_state.h"
+#include "round/status_bar.h"
 #include "sprites/animation_set.h"
 #include "sprites/sprite_set.h"
 
@@ -143,6 +144,10 @@ class WorldTest : public ::testing::Test {
     drawListCount = -1;
     for (DrawListEntry& e : drawList) e = DrawListEntry{};
     beamHitDone = 0;
+    for (ScorePopup& p : scorePopups) p = ScorePopup{};
+    carryReady = 0;
+    carriedIndex = 0;
+    standOnIndex = 0;
     shieldEffect = -1;
     hurtTime = 0;
     hookReturning = 0;

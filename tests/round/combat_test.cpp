@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include "round/status_bar.h"
+#include "world_fixture.h"
+
+namespace {
+
+using world_test::LoadSquares;
+using world_test::MakeAnimations;
+using world_test::WorldTest;
+
+class CombatTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    LoadSquares(boomSprites, {10}, 0);
+    MakeAnimations(boomAnimations, 46, 2, 0, 5, 5);
+  }
+
+  // A shot of `kind` sitting at world (x, y) with its screen rectangle set.
+  int PlaceShot(int kind, int32_t x, int32_t y, int hostile) {
+    const int s = SpawnProjectile(kind, x, y, x, y, 0, hostile);
+    projectilePool[s].UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
+    return s;
+  }
+
+  int PopupCount() const {
+    int n = 0;
+    for (const ScorePopup& p : scorePopups) n += p.value != 0 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(CombatTest, HostileShotKnocksThePlayerBackUnlessInvulnerable) {
+  GameObject& player = PlacePlayer(200, 300);  // (190, 280, 210, 300)
+  const int s = PlaceShot(0, 205, 290, 1);
+  hitSide = -1;
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[s].active, 0);
+  EXPECT_EQ(player.state, kStateKnockBack);
+  EXPECT_EQ(player.invulnerable, 1);
+  EXPECT_NE(hurtTime, 0u);
+  EXPECT_EQ(player.hp, 250);
+  EXPECT_EQ(hitSide, 1) << "the player's box left lies left of the shot";
+
+  // While invulnerable no hostile shot touches the player.
+  const int t = PlaceShot(0, 205, 290, 1);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[t].active, 1);
+  EXPECT_EQ(player.hp, 250);
+}
+
+TEST_F(CombatTest, HostileShotCancelsTheFlightItem) {
+  GameObject& player = PlacePlayer(200, 300);
+  player.selection = 1;
+  controlEnabled = 0;
+  PlaceShot(22, 200, 290, 1);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(player.selection, -1);
+  EXPECT_EQ(controlEnabled, 1);
+}
+
+TEST_F(CombatTest, SomeBossShotsFlyOnAfterAHit) {
+  for (int animation : {31, 35, 36, 37, 41}) {
+    ResetPool(projectilePool, kProjectilePoolSize);
+    GameObject& player = PlacePlayer(200, 300);
+    const int s = PlaceShot(23, 200, 290, 1);
+    projectilePool[s].SetAnimation(animation);
+    UpdateProjectileCollisions();
+    EXPECT_EQ(player.state, kStateKnockBack) << animation;
+    EXPECT_EQ(projectilePool[s].active, 1) << animation;
+  }
+}
+
+TEST_F(CombatTest, ShieldTakesAShotWithoutInvulnerabilityButAContactWithIt) {
+  GameObject& player = PlacePlayer(200, 300);
+  player.shield = 1;
+  shieldEffect = SpawnEffect(kEffectLoop, 200, 300, 3, 1);
+  const int s = PlaceShot(0, 205, 290, 1);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[s].active, 0) << "the shot is consumed";
+  EXPECT_EQ(player.shield, 0);
+  EXPECT_EQ(effectPool[shieldEffect].active, 0);
+  EXPECT_EQ(player.hp, 300);
+  EXPECT_EQ(player.invulnerable, 0);
+  EXPECT_EQ(player.state, kStateNormal);
+
+  // Contact with an enemy while shielded: no damage, but invulnerable.
+  player.shield = 1;
+  shieldEffect = SpawnEffect(kEffectLoop, 200, 300, 3, 1);
+  AddEnemy(9, 205, 300);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(player.shield, 0);
+  EXPECT_EQ(player.hp, 300);
+  EXPECT_EQ(player.invulnerable, 1);
+}
+
+TEST_F(CombatTest, PlayerShotHurtsOrBeatsAnEnemy) {
+  PlacePlayer(50, 300);
+  const int e = AddEnemy(9, 300, 300, 150, 40);
+  roundPool[e].linkedEffect = SpawnEffect(kEffectLoop, 300, 260, 4, 1);
+  const int stars = roundPool[e].linkedEffect;
+  int s = PlaceShot(2, 300, 290, 0);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[s].active, 0);
+  EXPECT_EQ(roundPool[e].hp, 50);
+  EXPECT_EQ(roundPool[e].state, kStateHit);
+  EXPECT_EQ(roundPool[e].linkedEffect, -1);
+  EXPECT_EQ(effectPool[stars].kind, kEffectOnce) << "the stars went; their slot shows the hit effect";
+  EXPECT_EQ(effectPool[stars].y, 260);
+  EXPECT_EQ(effectPool[stars].mirror, 1) << "the player is left of the enemy";
+  EXPECT_EQ(roundPool[e].active, 1);
+
+  roundPool[e].dropItem = 5;  // glows with effect type 1
+  s = PlaceShot(2, 300, 290, 0);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(roundPool[e].active, 0);
+  EXPECT_EQ(runState.score, 40);
+  EXPECT_EQ(runState.killBonus, 40);
+  EXPECT_EQ(scorePopups[0].value, 40);
+  EXPECT_EQ(scorePopups[0].x, 290);
+  ASSERT_EQ(itemPool[0].active, 1);
+  EXPECT_EQ(itemPool[0].dropItem, 5);
+  EXPECT_EQ(itemPool[0].y, 260);
+  EXPECT_NE(itemPool[0].linkedEffect, -1);
+}
+
+TEST_F(CombatTest, PlayerShotSparesThrownAndHitsShieldedEnemiesForNothing) {
+  PlacePlayer(50, 300);
+  const int thrown = AddEnemy(9, 300, 300, 150);
+  roundPool[thrown].state = kStateThrown;
+  const int s = PlaceShot(2, 300, 290, 0);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[s].active, 1);
+  EXPECT_EQ(roundPool[thrown].hp, 150);
+
+  roundPool[thrown].state = kStateNormal;
+  roundPool[thrown].shield = 1;
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[s].active, 0);
+  EXPECT_EQ(roundPool[thrown].hp, 150);
+  EXPECT_EQ(roundPool[thrown].state, kStateHit);
+}
+
+TEST_F(CombatTest, TheShotThatBeatsTheBossEndsTheFrame) {
+  noSaveRound = 1;
+  PlacePlayer(50, 300);
+  const int boss = AddEnemy(1, 300, 300, 100, 500);
+  const int first = PlaceShot(2, 300, 290, 0);
+  const int second = PlaceShot(2, 302, 290, 0);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(bossBeaten, 1);
+  EXPECT_EQ(roundPool[boss].hp, 0);
+  EXPECT_EQ(roundPool[boss].active, 1);
+  EXPECT_EQ(projectilePool[first].active, 0);
+  EXPECT_EQ(projectilePool[second].active, 1) << "not examined this frame";
+  EXPECT_EQ(runState.score, 500);
+  EXPECT_EQ(ActiveCount(itemPool, kItemPoolSize), 0) << "the boss frame drops the shower";
+}
+
+TEST_F(CombatTest, BeamsDealTheirAreaHitOnce) {
+  GameObject& player = PlacePlayer(200, 300);  // (190, 280, 210, 300)
+  const int a = AddEnemy(9, 400, 300);
+  const int b = AddEnemy(9, 600, 300);
+  PlaceShot(19, 230, 290, 0);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(roundPool[a].active, 0);
+  EXPECT_EQ(roundPool[b].active, 0);
+  EXPECT_EQ(beamHitDone, 1);
+
+  // Brawler 14's beam, 125 px longer toward the player.
+  beamHitDone = 0;
+  ResetPool(projectilePool, kProjectilePoolSize);
+  const int beam = PlaceShot(20, 300, 285, 1);  // (295, 280, 305, 290), reaches 170
+  UpdateProjectileCollisions();
+  EXPECT_EQ(player.hp, 250);
+  EXPECT_EQ(projectilePool[beam].active, 1) << "the beam stays";
+  player.invulnerable = 0;
+  UpdateProjectileCollisions();
+  EXPECT_EQ(player.hp, 250) << "one beam, one hit";
+}
+
+TEST_F(CombatTest, WalkingFaceFirstIntoADizzyEnemyPicksItUp) {
+  struct Case {
+    int32_t enemyX;
+    int32_t mirror;
+    bool picks;
+  } cases[] = {{195, 1, true}, {205, 0, true}, {195, 0, false}, {205, 1, false}};
+  for (const Case& c : cases) {
+    ResetAllRoundPools();
+    roundObjectCount = 1;
+    carryReady = 0;
+    carriedIndex = 0;
+    GameObject& player = PlacePlayer(200, 300);
+    player.SetAnimation(4);
+    player.mirror = c.mirror;
+    const int e = AddEnemy(9, c.enemyX, 300);
+    roundPool[e].SetAnimation(4);
+    UpdateProjectileCollisions();
+    EXPECT_EQ(player.animation == 10, c.picks) << c.enemyX << " " << c.mirror;
+    EXPECT_EQ(carryReady == 1, c.picks);
+    if (c.picks) {
+      EXPECT_EQ(player.carryIndex, 1);
+      EXPECT_EQ(carriedIndex, e);
+    }
+    EXPECT_EQ(player.hp, 300) << "a dizzy enemy never hurts";
+    EXPECT_EQ(player.state, kStateNormal);
+  }
+}
+
+TEST_F(CombatTest, BumpingIntoEnemies) {
+  // A harmless enemy: state 7 and 50 off.
+  GameObject& player = PlacePlayer(200, 300);
+  const int e = AddEnemy(9, 205, 300);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(player.state, kStateBumped);
+  EXPECT_EQ(player.hp, 250);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(player.hp, 250) << "no second bump while in state 7";
+
+  // A charging enemy knocks back by its contact damage and recoils.
+  PlacePlayer(200, 300);
+  roundPool[e].SetAnimation(1);
+  roundPool[e].statA = 80;
+  roundPool[e].noticeCount = 5;
+  UpdateProjectileCollisions();
+  EXPECT_EQ(roundPool[0].state, kStateKnockBack);
+  EXPECT_EQ(roundPool[0].hp, 220);
+  EXPECT_EQ(roundPool[e].animation, 2);
+  EXPECT_EQ(roundPool[e].busy, 1);
+  EXPECT_EQ(roundPool[e].noticeCount, 0);
+
+  // A grabbing brawler holds the player.
+  PlacePlayer(200, 300);
+  roundPool[e].kind = 11;
+  roundPool[e].SetAnimation(1);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(roundPool[0].state, kStateHeldByEnemy);
+  EXPECT_EQ(roundPool[0].hp, 295);
+  EXPECT_EQ(roundPool[e].animation, 5);
+}
+
+TEST_F(CombatTest, FlyingIntoAnEnemyBeatsItWithoutScore) {
+  GameObject& player = PlacePlayer(200, 300);
+  player.SetAnimation(30);
+  const int e = AddEnemy(9, 205, 300, 100, 70);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(roundPool[e].active, 0);
+  EXPECT_EQ(runState.score, 0);
+  EXPECT_EQ(PopupCount(), 0);
+  EXPECT_EQ(player.hp, 300);
+  EXPECT_EQ(ActiveCount(itemPool, kItemPoolSize), 1);
+}
+
+TEST_F(CombatTest, FallingAttackStompsTheEnemyBelow) {
+  GameObject& player = PlacePlayer(200, 280);  // feet at (200, 280)
+  player.SetAnimation(15);
+  const int e = AddEnemy(9, 200, 300);          // (190, 280, 210, 300)
+  // The body test hits too, but a falling attack is not hurt by it.
+  UpdateProjectileCollisions();
+  EXPECT_EQ(standOnIndex, e);
+  EXPECT_EQ(player.animation, 7);
+  EXPECT_EQ(player.animCounter, 3);
+  EXPECT_EQ(player.airborne, 0);
+  EXPECT_EQ(roundPool[e].state, kStateStunned);
+  EXPECT_EQ(player.hp, 300);
+}
+
+TEST_F(CombatTest, ThrownEnemyBeatsAGroupAndScoresItselfOncePerVictim) {
+  PlacePlayer(50, 300);
+  const int t = AddEnemy(9, 300, 300, 100, 10);
+  const int a = AddEnemy(9, 295, 300, 100, 20);
+  const int b = AddEnemy(9, 305, 300, 100, 30);
+  const int c = AddEnemy(9, 310, 300, 100, 40);
+  const int far = AddEnemy(9, 500, 300, 100, 50);
+  roundPool[t].state = kStateThrown;
+  CheckThrownEnemyHits(t);
+  for (int i : {t, a, b, c}) EXPECT_EQ(roundPool[i].active, 0) << i;
+  EXPECT_EQ(roundPool[far].active, 1);
+  EXPECT_EQ(runState.score, 3 * 10 + 20 + 30 + 40);
+  EXPECT_EQ(runState.killBonus, runState.score);
+  EXPECT_EQ(ActiveCount(itemPool, kItemPoolSize), 6) << "the thrown enemy drops once per victim";
+  EXPECT_EQ(itemPool[0].y, 280) << "drops start 20 px up";
+  // Pop-ups: each hit writes the thrown enemy's into the first free slot and
+  // the victim's into the next one.
+  const int32_t popups[6] = {10, 20, 10, 30, 10, 40};
+  EXPECT_EQ(PopupCount(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(scorePopups[i].value, popups[i]) << i;
+
+  CheckThrownEnemyHits(0);
+  CheckThrownEnemyHits(kRoundPoolSize);
+}
+
+TEST_F(CombatTest, ThrownEnemyPopupNextToTheLastSlotIsDropped) {
+  PlacePlayer(50, 300);
+  for (int i = 0; i < kScorePopupCount - 1; ++i) scorePopups[i].value = 1;
+  const int t = AddEnemy(9, 300, 300, 100, 10);
+  AddEnemy(9, 305, 300, 100, 20);
+  CheckThrownEnemyHits(t);
+  EXPECT_EQ(scorePopups[kScorePopupCount - 1].value, 10);
+  EXPECT_EQ(runState.score, 30);
+}
+
+}  // namespace
