@@ -425,5 +425,66 @@ TEST_F(PlayerPhysicsTest, PushOutOfWallSkipsAndReportsABlock) {
   EXPECT_EQ(PushOutOfWall(0, -1, 0), 0);
 }
 
+// Riding an enemy after a stomp: the feet 20 px above the enemy's, the world
+// rectangle's bottom on the top of the enemy's hit box, its height kept.
+TEST_F(PlayerPhysicsTest, AStompRidesOnTheEnemy) {
+  stageMap.scrollY = 30;
+  PlacementRecord record;
+  record.kind = 9;
+  record.spriteSet = &heroSprites;
+  record.animationSet = &heroAnimations;
+  record.active = 1;
+  record.x = 300;
+  record.y = 400;
+  roundPool[1].Init(record);
+  roundPool[1].UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
+  roundObjectCount = 2;
+  PlaceHero(300, 380);
+  GameObject& p = Hero();
+  p.SetAnimation(PlayerStompBounce);
+  standOnIndex = 1;
+  PhysicsFrames(1);
+  EXPECT_EQ(p.y, 380);
+  EXPECT_EQ(p.rect.bottom, 400 - kHotY);  // the enemy's top in the world
+  EXPECT_EQ(p.rect.bottom - p.rect.top, kBodyHeight);
+}
+
+TEST_F(PlayerPhysicsTest, TheLowHpAlarmStartsAtFifty) {
+  GameObject& p = Hero();
+  struct Case {
+    int32_t hp;
+    int32_t action;
+    int32_t warned;
+  };
+  for (const Case& c : {Case{51, PlayerStand, 0}, Case{50, PlayerStand, 1}, Case{51, PlayerStand, 0},
+                        Case{10, PlayerDeath, 0}, Case{10, PlayerStand, 1}}) {
+    p.hp = c.hp;
+    p.SetAnimation(c.action);
+    PhysicsFrames(1);
+    EXPECT_EQ(p.warned, c.warned) << c.hp << " " << c.action;
+  }
+}
+
+// Pressed against a barrier (terrain 12) a hurt player is pushed the way the
+// round's layout forces: left in round 2 and underwater, right elsewhere.
+TEST_F(PlayerPhysicsTest, AHurtPlayerDriftsAwayFromTheHitSide) {
+  struct Case {
+    int32_t round;
+    int32_t terrain;
+    int32_t side;
+    int32_t velX;
+  };
+  for (const Case& c : {Case{1, 0, 1, -1}, Case{1, 0, 0, 1}, Case{1, 12, 1, 1}, Case{2, 12, 0, -1}}) {
+    runState.round = c.round;
+    PlaceHero(200, kFloorY);
+    hurtFrames = 0;
+    Hero().state = kStateHeldByEnemy;  // no hop: the ground push
+    Hero().terrain = c.terrain;
+    hitSide = c.side;
+    PlayerControlSideView();
+    EXPECT_EQ(Hero().velX, c.velX) << c.round << " " << c.terrain << " " << c.side;
+  }
+}
+
 }  // namespace
 }  // namespace player_test
