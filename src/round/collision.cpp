@@ -12,7 +12,6 @@
 #include "round/items.h"
 #include "round/pools.h"
 #include "round/run_state.h"
-#include "round/pending_world_calls.h"
 #include "round/status_bar.h"
 
 namespace {

@@ -9,10 +9,11 @@
 #include "round/collision.h"
 #include "round/effects.h"
 #include "round/items.h"
+#include "round/map_objects.h"
+#include "round/pending_world_calls.h"
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/run_state.h"
-#include "round/pending_world_calls.h"
 #include "round/status_bar.h"
 
 int32_t beamHitDone = 0;

@@ -1,12 +1,8 @@
-// Declarations of functions and tables the world systems use whose owners'
-// headers are not in the tree yet. Each block names the header that will hold
-// it; the block goes away when that header lands.
+// Declarations of functions the world systems use whose owners' headers are
+// not in the tree yet. Each block names the header that will hold it; the
+// block goes away when that header lands.
 #pragma once
 #include <cstdint>
 
 // player/lanes.h
 int LaneRectHitsPlayer(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t lane);
-// round/map_objects.h
-void UpdateMapObjectCollisions();
-// round/ambient.h
-void SpawnChainLink(int32_t slot, int32_t x, int32_t y);

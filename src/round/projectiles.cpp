@@ -5,7 +5,7 @@
 
 #include "app/common_resources.h"
 #include "audio/sound_player.h"
-#include "round/pending_world_calls.h"
+#include "round/ambient.h"
 #include "round/collision.h"
 #include "round/effects.h"
 #include "round/pools.h"

@@ -73,6 +73,7 @@ inline void LoadSquares(SpriteSet& set, const std::vector<int32_t>& sizes, int32
     mask.rects.push_back({inset, inset, size - inset, size - inset});
     file.masks.push_back(mask);
   }
+  set.Free();
   MemoryFile stream(SpriteFileBytes(file));
   ASSERT_EQ(set.ReadFile(stream.get(), kLayout565), kSpriteReadOk);
 }
@@ -161,6 +162,9 @@ class WorldTest : public ::testing::Test {
   void TearDown() override {
     ResetAllRoundPools();
     stageMap.Free();
+    boomSprites.Free();
+    for (SpriteAnimPair& pair : itemSpriteSets) pair.sprites.Free();
+    for (SpriteAnimPair& pair : effectSpriteSets) pair.sprites.Free();
   }
 
   // The player at world (x, y), its world rect updated.
