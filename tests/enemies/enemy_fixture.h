@@ -89,8 +89,8 @@ inline void LoadStageMap(const Grid& grid) {
   spec.rows = kRows;
   spec.grid = grid.cells;
   MapLayerSpec layer;
-  layer.width = kColumns * kTile;
-  layer.height = kRows * kTile;
+  layer.width = 64;  // the picture plays no part here; the grid does
+  layer.height = 64;
   layer.runLength = true;
   layer.pixels.assign(static_cast<size_t>(layer.width) * layer.height, 0);
   spec.layers.push_back(layer);
@@ -154,9 +154,12 @@ class EnemyTest : public ::testing::Test {
     ini.Section("STAGE001-ROUND001");
     ini.Int("total", kSoundCount);
     const std::vector<int16_t> samples(441, 1000);
+    // Only the sounds the enemies play have files; the other slots stay empty.
     for (int i = 0; i < kSoundCount; ++i) {
       const std::string name = SoundName(i);
-      ASSERT_TRUE(WriteWav16("SOUND/" + name + ".wav", 1, plat::kMixRate, samples));
+      if (i == 29 || (i >= 38 && i <= 43)) {
+        ASSERT_TRUE(WriteWav16("SOUND/" + name + ".wav", 1, plat::kMixRate, samples));
+      }
       ini.String("sound" + std::to_string(i), name);
     }
     ASSERT_TRUE(ini.SaveToFile("Data/Ini/SoundList.ini"));
