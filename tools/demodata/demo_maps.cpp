@@ -43,8 +43,6 @@ bool WriteDemoMaps(const std::string& root) {
   bool ok = Save(root, "Data/Map/Demo.map", demo_maps::StageMap());
   ok = ok && Save(root, "Data/ItemAttack.map", demo_maps::Backdrop(640, 400, 1));
   ok = ok && Save(root, "Data/loading_cat.map", demo_maps::Backdrop(640, 480, 2));
-  ok = ok && Save(root, "Data/Menu/Title.map", demo_maps::Backdrop(640, 480, 3));
-  ok = ok && Save(root, "Data/Menu/MainMenu.map", demo_maps::Backdrop(640, 480, 4));
   ok = ok && Save(root, "Data/stage_clear.map", demo_maps::Backdrop(640, 480, 5));
   ok = ok && Save(root, "Data/gameover.map", demo_maps::Backdrop(640, 480, 6));
   uint32_t seed = 10;
