@@ -43,6 +43,8 @@ struct EnemySetSpec {
   uint16_t colour;
   int32_t spriteCount;
   std::vector<AnimSpec> animations;
+  int32_t attackAnimation = 1;  // its frames get a red bar; -1 none
+  bool stuns = true;            // animations 3 and 4 are stunned and dizzy (stars)
 };
 
 // A flying body: a disc with wings up or down and the sprite number on it.
@@ -69,8 +71,8 @@ void Decorate(SprPicture& p, int32_t sprite, const EnemySetSpec& spec) {
   for (size_t a = 0; a < spec.animations.size(); ++a) {
     for (int32_t s : spec.animations[a].sprites) {
       if (s != sprite) continue;
-      if (a == 1) c.Rect(0, 0, p.width, 3, Rgb(255, 60, 60));
-      if (a == 3 || a == 4) {
+      if (static_cast<int32_t>(a) == spec.attackAnimation) c.Rect(0, 0, p.width, 3, Rgb(255, 60, 60));
+      if (spec.stuns && (a == 3 || a == 4)) {
         c.Disc(p.width / 4, 4, 3, yellow);
         c.Disc(p.width * 3 / 4, 4, 3, yellow);
       }
@@ -88,12 +90,12 @@ const std::vector<EnemySetSpec>& EnemySets() {
        {{"walk", {0, 1}, 2}, {"attack", {2, 9, 4}, 2}, {"hit", {5}, 1}, {"stunned", {6}, 2}, {"dizzy", {7, 8}, 2}}},
       {"Bomber", 56, 40, false, true, Rgb(160, 90, 200), 8,
        {{"fly", {0, 1}, 1}, {"attack", {2, 3}, 2}, {"hit", {4}, 1}, {"stunned", {5}, 2}, {"dizzy", {6, 7}, 2}}},
-      {"Diver", 40, 40, false, true, Rgb(230, 140, 40), 2, {{"fly", {0, 1}, 1}}},
+      {"Diver", 40, 40, false, true, Rgb(230, 140, 40), 2, {{"fly", {0, 1}, 1}}, -1, false},
       {"Swooper", 48, 36, true, true, Rgb(60, 130, 230), 5,
-       {{"fly", {0, 1}, 1}, {"swoop", {2, 3}, 1}, {"hit", {4}, 1}}},
+       {{"fly", {0, 1}, 1}, {"swoop", {2, 3}, 1}, {"hit", {4}, 1}}, 1, false},
       {"Riser", 40, 48, false, true, Rgb(90, 200, 200), 8,
-       {{"sink", {0, 1}, 2}, {"rise", {2, 3}, 2}, {"shoot", {4, 5, 6}, 2}, {"hit", {7}, 1}}},
-      {"Dropper", 48, 40, false, true, Rgb(220, 200, 80), 3, {{"fly", {0, 1}, 1}, {"hit", {2}, 1}}},
+       {{"sink", {0, 1}, 2}, {"rise", {2, 3}, 2}, {"shoot", {4, 5, 6}, 2}, {"hit", {7}, 1}}, 2, false},
+      {"Dropper", 48, 40, false, true, Rgb(220, 200, 80), 3, {{"fly", {0, 1}, 1}, {"hit", {2}, 1}}, -1, false},
   };
   return sets;
 }
