@@ -44,8 +44,13 @@ void PrepareSight(int32_t index, EnemyTilePos tile) {
 void Think(int32_t index, EnemyTilePos tile) {
   GameObject& e = roundPool[index];
   if (e.busy != 0) {
-    e.noticeCount = 0;
-    return;
+    if (e.animation == kEnemyAnimAttack) {
+      e.noticeCount = 0;
+      return;
+    }
+    // A hit, a stun or a recoil replaced the attack before its shot: the
+    // attack is over, or the Gunner would never notice or walk again.
+    e.busy = 0;
   }
   if (playerNoticed) {
     e.noticeCount += 1;

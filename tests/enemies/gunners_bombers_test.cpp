@@ -258,3 +258,25 @@ TEST_F(ShooterTest, BomberIgnoresAPlayerAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class InterruptedAttackTest : public ShooterTest {};
+
+TEST_F(InterruptedAttackTest, AGunnerHitDuringItsAttackWalksAndShootsAgain) {
+  const int g = AddEnemy(17, 200, kGround, 0);
+  E(g).patrolCount = 50;
+  Frames(31);
+  ASSERT_EQ(E(g).busy, 1);
+  E(g).state = kStateHit;  // hit before the shot
+  Frames(5);
+  EXPECT_EQ(E(g).state, kStateNormal);
+  EXPECT_TRUE(ActiveShots().empty());
+  Frame();
+  EXPECT_EQ(E(g).busy, 0);
+  EXPECT_EQ(E(g).noticeCount, 1) << "it notices the player again";
+  Frames(34);
+  EXPECT_EQ(ActiveShots().size(), 1u) << "and shoots at the end of its next attack";
+}
+
+}  // namespace

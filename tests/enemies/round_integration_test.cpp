@@ -105,3 +105,25 @@ TEST_F(EnemyRoundTest, AStompStunsAndTheEnemyTurnsDizzyOnceTheBounceEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnemyRoundTest, AThrownEnemyStoppedByAWallIsScoredOnce) {
+  Grid grid;
+  grid.Row(10, kFloor);
+  grid.Set(7, 9, enemy_test::kWall);
+  LoadStageMap(grid);
+  const int thrown = AddEnemy(9, 300, 360);  // column 7: the wall cell
+  const int other = AddEnemy(17, 290, 360);  // overlapping it
+  E(thrown).state = kStateThrown;
+  E(thrown).scoreValue = 100;
+  E(other).scoreValue = 200;
+  playing = 0;
+  Frame();
+  EXPECT_EQ(E(thrown).active, 0);
+  EXPECT_EQ(runState.score, 100) << "the wall beats the thrown enemy alone, once";
+  EXPECT_EQ(E(other).active, 1);
+  EXPECT_EQ(ActiveCount(itemPool, kItemPoolSize), 1);
+}
+
+}  // namespace
