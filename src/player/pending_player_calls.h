@@ -4,7 +4,5 @@
 #pragma once
 #include <cstdint>
 
-// player/item_menu.h
-void ApplyItemPickup(int32_t itemType);
-// player/walk_in.h: the boss-run script of stage 7 round 3, one frame.
-void RunBossRunScript();
+#include "player/item_menu.h"
+#include "player/walk_in.h"

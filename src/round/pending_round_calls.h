@@ -11,8 +11,12 @@
 #include "enemies/risers.h"
 #include "frontend/story_stills.h"
 #include "frontend/title_stills.h"
+#include "player/item_menu.h"
+#include "player/lanes.h"
 #include "player/player_physics.h"
+#include "player/player_water.h"
 #include "player/special_attack.h"
+#include "player/walk_in.h"
 #include "round/shadows.h"
 #include "round/stage_renderers.h"
 
@@ -20,20 +24,6 @@ class GameObject;
 class GameMap;
 class SpriteSet;
 
-// player/walk_in.h
-void RunRoundStartEvent();
-void RestoreRoundAfterLoad();
-void SkipRoundStartEvent();
-// player/item_menu.h
-void UpdateItemMenu();
-// player/player_water.h
-void UpdatePlayerUnderwater(int32_t index);
-void UpdatePlayerOverhead(int32_t index);
-void PlayerControlUnderwater();
-void PlayerControlOverhead();
-// player/lanes.h
-void UpdatePlayerLane(int32_t index);
-void PlayerControlLane();
 // enemies/boss_frame.h
 extern int32_t bossAttackLock;
 // enemies/bosses_1_4.h

@@ -4,5 +4,4 @@
 #pragma once
 #include <cstdint>
 
-// player/lanes.h
-int LaneRectHitsPlayer(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t lane);
+#include "player/lanes.h"
