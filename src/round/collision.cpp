@@ -150,7 +150,7 @@ int HitTestRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int mo
       const DrawListEntry& entry = drawList[1];
       if (entry.drawn == 0 || entry.index < 1 || entry.index >= kRoundPoolSize) return -1;
       const GameObject& object = roundPool[entry.index];
-      if (object.layer != roundPool[0].layer) return -1;
+      if (object.active == 0 || object.layer != roundPool[0].layer) return -1;
       plat::Rect box;
       GetFrameHitBox(object, &box);
       if (box.right == 0) return -1;
@@ -167,7 +167,8 @@ int HitTestRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int mo
       const DrawListEntry& entry = drawList[i];
       if (entry.drawn == 0 || entry.index < 1 || entry.index >= kRoundPoolSize) continue;
       const GameObject& object = roundPool[entry.index];
-      if (object.state == kStateThrown) continue;
+      // An enemy beaten earlier in this frame is still on the list; it takes no second hit.
+      if (object.active == 0 || object.state == kStateThrown) continue;
       for (const HitPoint& p : points) {
         if (PointInRect(object.rect, p.x, p.y)) {
           if (side != nullptr) *side = object.rect.left <= left ? 0 : 1;

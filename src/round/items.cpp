@@ -55,6 +55,15 @@ void SinkDropUnderwater(GameObject& item) {
 }
 
 // The key has turned: the box releases its content (or a bomb) above itself.
+// An item that leaves the pool takes its glow with it; nobody else owns it.
+void RemoveItem(GameObject& item) {
+  item.active = 0;
+  if (item.linkedEffect != -1) {
+    FreeEffect(item.linkedEffect);
+    item.linkedEffect = -1;
+  }
+}
+
 void OpenBox(GameObject& key) {
   const int box = key.selection;
   if (box >= 0 && box < kItemPoolSize) {
@@ -68,12 +77,12 @@ void OpenBox(GameObject& key) {
     SpawnEffect(kEffectLoop, x, b.y - 50, 7, 1);
     b.spawnCount += 1;
   }
-  key.active = 0;
+  RemoveItem(key);
   PlaySoundEffect(21, 0);
 }
 
 void ExplodeBomb(GameObject& bomb) {
-  bomb.active = 0;
+  RemoveItem(bomb);
   SpawnEffect(kEffectOnce, bomb.x, bomb.y, 35, 1);
   RestartSoundEffect(42, 0);
   AreaHit(plat::Rect{bomb.rect.left - 80, bomb.rect.top - 80, bomb.rect.right + 80, bomb.rect.bottom + 80}, 0);
@@ -101,7 +110,7 @@ void UpdateItemPool(bool underwater) {
     if (item.kind == kItemScrolling && !underwater) {
       item.x -= 4;
       if (item.x < 1) {
-        item.active = 0;
+        RemoveItem(item);
         continue;
       }
     }

@@ -142,6 +142,20 @@ TEST_F(CombatTest, PlayerShotSparesThrownAndHitsShieldedEnemiesForNothing) {
   EXPECT_EQ(roundPool[thrown].state, kStateHit);
 }
 
+TEST_F(CombatTest, AnEnemyBeatenThisFrameTakesNoSecondShot) {
+  PlacePlayer(50, 300);
+  const int e = AddEnemy(9, 300, 300, 100, 40);
+  const int first = PlaceShot(2, 300, 290, 0);
+  const int second = PlaceShot(2, 302, 290, 0);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(roundPool[e].active, 0);
+  EXPECT_EQ(projectilePool[first].active, 0);
+  EXPECT_EQ(projectilePool[second].active, 1) << "it flies on";
+  EXPECT_EQ(runState.score, 40) << "scored once";
+  EXPECT_EQ(PopupCount(), 1);
+  EXPECT_EQ(ActiveCount(itemPool, kItemPoolSize), 1) << "one drop";
+}
+
 TEST_F(CombatTest, TheShotThatBeatsTheBossEndsTheFrame) {
   noSaveRound = 1;
   PlacePlayer(50, 300);

@@ -197,6 +197,15 @@ TEST_F(ItemsTest, ScrollingItemsMoveLeftAndLeaveExceptUnderwater) {
   UpdateItems();
   EXPECT_EQ(itemPool[i].active, 0) << "removed at x < 1";
 
+  // Its glow goes with it.
+  const int glowing = SpawnItem(kItemScrolling, 5, 200, kCoin, 0);
+  const int glow = SpawnEffect(kEffectLoop, 5, 200, ItemKindToEffect(kCoin), 1);
+  itemPool[glowing].linkedEffect = glow;
+  UpdateItems();
+  UpdateItems();
+  EXPECT_EQ(itemPool[glowing].active, 0);
+  EXPECT_EQ(effectPool[glow].active, 0);
+
   const int j = SpawnItem(kItemScrolling, 300, 200, kCoin, 0);
   UpdateItemsUnderwater();
   EXPECT_EQ(itemPool[j].x, 300);
