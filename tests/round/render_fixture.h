@@ -124,6 +124,7 @@ class RenderTest : public ScreenTest {
     scoreSprites.Free();
     warningSprites.Free();
     objectSprites.Free();
+    objectAnimations.Free();
     ScreenTest::TearDown();
   }
 
@@ -157,8 +158,9 @@ class RenderTest : public ScreenTest {
     return frame[static_cast<size_t>(y) * 640 + x];
   }
 
-  SpriteSet objectSprites;
-  AnimationSet objectAnimations;
+  // Static, so that objects left in the global pools never point at a freed set.
+  inline static SpriteSet objectSprites;
+  inline static AnimationSet objectAnimations;
 };
 
 }  // namespace render_test
