@@ -371,3 +371,40 @@ TEST_F(DefeatTest, NoGlowForAPlainItem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnemyFrameTest, ADizzySpellRunsOnTheClockThroughAPause) {
+  const int b = AddEnemy(9, 200, kGround);
+  E(b).state = kStateStunned;
+  Frame();
+  ASSERT_EQ(E(b).animation, kEnemyAnimDizzy);
+  playing = 0;
+  AdvanceMs(6000);
+  Frames(3);
+  EXPECT_EQ(E(b).animation, kEnemyAnimDizzy) << "nothing ends while paused";
+  playing = 1;
+  Frame();
+  EXPECT_EQ(E(b).animation, kEnemyAnimWalk) << "recovers on the first frame play resumes";
+}
+
+TEST_F(EnemyFrameTest, AHoldAwayFromATurningPointDelaysTheNextTurn) {
+  Player().x = 300;
+  Player().invulnerable = 1;
+  const int g = AddEnemy(11, 320, kGround, 1);
+  E(g).patrolCount = 50;
+  E(g).SetAnimation(kEnemyAnimHold);
+  Frames(5);
+  Player().hp = 0;  // let go
+  Frame();
+  ASSERT_EQ(E(g).animation, kEnemyAnimWalk);
+  EXPECT_EQ(E(g).waitCount, -6);
+  const int32_t x = E(g).x;
+  Frames(35);
+  EXPECT_EQ(E(g).x, x) << "it stands N + 30 frames";
+  EXPECT_EQ(E(g).mirror, 1);
+  Frame();
+  EXPECT_EQ(E(g).mirror, 0) << "then turns around";
+}
+
+}  // namespace
