@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "enemies/bombers.h"
+#include "enemies/boss_frame.h"
+#include "enemies/bosses_1_4.h"
+#include "enemies/bosses_5_8.h"
 #include "enemies/brawlers.h"
 #include "enemies/divers.h"
 #include "enemies/gunners.h"
+#include "enemies/lane_boss.h"
 #include "enemies/risers.h"
 #include "frontend/story_stills.h"
 #include "frontend/title_stills.h"
@@ -24,21 +28,6 @@ class GameObject;
 class GameMap;
 class SpriteSet;
 
-// enemies/boss_frame.h
-extern int32_t bossAttackLock;
-// enemies/bosses_1_4.h
-extern int32_t boss1VolleyCount;
-extern int32_t boss1PassCount;
-void UpdateBoss1(int32_t index);
-void UpdateBoss2(int32_t index);
-void UpdateBoss3(int32_t index);
-void UpdateBoss4(int32_t index);
-// enemies/bosses_5_8.h
-void UpdateBoss5(int32_t index);
-void UpdateBoss6(int32_t index);
-void UpdateBoss8(int32_t index);
-// enemies/lane_boss.h
-void UpdateLaneBoss(int32_t index);
 // minigames/spot_difference.h, same_image.h, slot_machine.h
 int32_t SpotDifferenceScene();
 int32_t SameImageScene();
