@@ -5,7 +5,7 @@
 #include "audio/sound_player.h"
 #include "input/game_actions.h"
 #include "platform/clock.h"
-#include "player/pending_player_calls.h"
+#include "player/item_menu.h"
 #include "player/player_control.h"
 #include "round/collision.h"
 #include "round/effects.h"
