@@ -311,6 +311,32 @@ TEST_F(PlayerControlTest, SetVelocityToward4) {
   }
 }
 
+// The flight item: take-off, flight on in the facing direction with its trail,
+// and the hop when the 300 frames are over.
+TEST_F(PlayerControlTest, TheFlightItemTakesOffFliesAndEnds) {
+  GameObject& p = Hero();
+  p.selection = 1;
+  itemUseRequested = 1;
+  Frame();
+  EXPECT_EQ(p.animation, PlayerFlightTakeOff);
+  EXPECT_EQ(itemUseRequested, 0);
+  EXPECT_EQ(flightFrames, 2);
+  for (int i = 0; i < 40 && p.animation != PlayerFlight; ++i) Frame();
+  ASSERT_EQ(p.animation, PlayerFlight);
+  EXPECT_EQ(p.airborne, 0);
+  const int32_t x = p.x;
+  const int32_t y = p.y;
+  Frames(10);
+  EXPECT_EQ(p.x, x + 40);
+  EXPECT_EQ(p.y, y);  // held in the air
+  EXPECT_NE(p.linkedEffect, -1);  // the trail
+  for (int i = 0; i < 300 && flightFrames != 0; ++i) Frame();
+  EXPECT_EQ(flightFrames, 0);
+  EXPECT_EQ(p.selection, -1);
+  EXPECT_EQ(p.airborne, 1);
+  EXPECT_EQ(p.animation, PlayerJump);
+}
+
 TEST_F(PlayerControlTest, HintsClearAfterFiveSeconds) {
   hintStock = 1;
   hintKey = 1;
