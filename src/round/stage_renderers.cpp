@@ -7,15 +7,11 @@
 #include "graphics/pixel.h"
 #include "maps/digits.h"
 #include "player/player_control.h"
+#include "player/walk_in.h"
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "round/shadows.h"
 #include "round/status_bar.h"
-
-// The boss run's black curtain (columns curtainLeft .. curtainRight), kept by
-// the round-start scripts.
-extern int32_t curtainLeft;
-extern int32_t curtainRight;
 
 GameObject deferredEffects[kDeferredEffectCapacity];
 GameObject laneProjectileQueue[kLaneProjectileQueueSize];

@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "player/player_control.h"
+#include "player/walk_in.h"
 #include "render_fixture.h"
-
-extern int32_t curtainLeft;
-extern int32_t curtainRight;
 
 namespace {
 
