@@ -288,6 +288,44 @@ TEST_F(MapEffectTest, TurretsShareOneShotPerAttack) {
   EXPECT_EQ(trapPool[0].GetAnimation(), 0);
 }
 
+TEST_F(MapEffectTest, CraneHookGrabsAtDepthRisesAndItsRailTravelsUntilThePartnerTakesOver) {
+  GameObject& hook = AddTrap(35, 100, 100);
+  GameObject& hook2 = AddTrap(36, 400, 100);
+  GameObject& rail = AddTrap(45, 100, 50);
+  GameObject& rail2 = AddTrap(46, 400, 50);
+  GameObject& chain = AddTrap(5, 100, 150);  // hangs from hook 35
+  PlacePlayer(600, 380);
+  int32_t deepest = 0;
+  bool chainShownLow = false;
+  bool chainHiddenHigh = false;
+  int frames = 0;
+  for (; frames < 1000 && (frames == 0 || rail2.airborne == 0); ++frames) {
+    TrapFrame();
+    if (frames == 0) {
+      EXPECT_EQ(rail2.airborne, 0);  // the partner waits out of play
+      EXPECT_EQ(hook2.airborne, 0);
+    }
+    if (rail.actionFlag == 0 && hook.y > deepest) deepest = hook.y;
+    if (hook.y >= 150 && chain.visible != 0) chainShownLow = true;
+    if (hook.y < 150 && chain.visible == 0) chainHiddenHigh = true;
+  }
+  EXPECT_EQ(deepest, 200);  // 100 below its start outside the first round
+  EXPECT_TRUE(chainShownLow);
+  EXPECT_TRUE(chainHiddenHigh);
+  ASSERT_EQ(rail2.airborne, 1);
+  EXPECT_EQ(hook2.airborne, 1);
+  EXPECT_EQ(rail.airborne, 0);
+  EXPECT_EQ(hook.airborne, 0);
+  EXPECT_EQ(rail.x, 100);  // back at their starts
+  EXPECT_EQ(hook.x, 100);
+  EXPECT_EQ(rail.actionFlag, 0);
+  // The partner's hook now works: it goes down from its start.
+  const int32_t y = hook2.y;
+  TrapFrame();
+  TrapFrame();
+  EXPECT_GT(hook2.y, y);
+}
+
 TEST_F(MapEffectTest, TimedFixtureOpensEveryHundredEightyFrames) {
   GameObject& fixture = AddTrap(kTrapTimed, 300, 200);
   PlacePlayer(100, 100);
