@@ -64,7 +64,7 @@ void SwallowCaught(GameObject& grabber) {
   }
 }
 
-void MoveObject(GameObject& object, const int32_t scrollX, const int32_t scrollY) {
+void MoveObject(GameObject& object) {
   GameObject& p = roundPool[0];
   switch (object.kind) {
     case kMapObjLift:
@@ -182,8 +182,6 @@ void MoveObject(GameObject& object, const int32_t scrollX, const int32_t scrollY
     default:
       break;
   }
-  (void)scrollX;
-  (void)scrollY;
 }
 
 // What an object does when its animation 1 has just ended.
@@ -250,7 +248,7 @@ void UpdatePlatformGimmicks() {
   for (int32_t i = 0; i < used; ++i) {
     GameObject& object = mapObjectPool[i];
     object.UpdateScreenRect(scrollX, scrollY);
-    MoveObject(object, scrollX, scrollY);
+    MoveObject(object);
 
     object.animCounter += 1;
     if (object.animCounter > animationStep) {
