@@ -547,3 +547,52 @@ TEST_F(StageRendererTest, BossRunCurtainStaysInsideTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageRendererTest, IdleExtraAndHintBubbleFollowThePlayer) {
+  GameObject& player = roundPool[0];
+  Place(player, 3, 200, 200);  // animation 3: the idle B loop, showing sprite 3
+  drawList[0] = DrawListEntry{1, 1, 0};
+  struct Case {
+    const char* what;
+    int32_t mirror;
+    int32_t stock, key, doorKey;
+    int32_t extraDx;       // of sprite 86, from the rect's left
+    int32_t bubbleSprite;  // -1 none
+  } cases[] = {
+      {"facing right, stock hint", 0, 1, 1, 1, 40, 95},
+      {"facing left, key hint", 1, 0, 1, 1, -10, 97},
+      {"door-key hint", 0, 0, 0, 1, 40, 99},
+      {"no hint", 0, 0, 0, 0, 40, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetStageRendererState();
+    player.mirror = c.mirror;
+    player.UpdateWorldRect();
+    hintStock = c.stock;
+    hintKey = c.key;
+    hintDoorKey = c.doorKey;
+    std::vector<int32_t> bubbles;
+    for (int f = 0; f < 104; ++f) {
+      drawListCount = 0;
+      drawList[0].drawn = 1;
+      const std::vector<uint16_t> frame = RenderedFrame(DrawStage5Frame);
+      if (f == 0) {
+        EXPECT_EQ(Pixel(frame, player.rect.left + c.extraDx + 2, 181), TagColour(86));
+        EXPECT_EQ(Pixel(frame, player.rect.left + 1, player.rect.top + 1), TagColour(3));
+      }
+      const uint16_t b = Pixel(frame, player.rect.left + 51, 181);
+      bubbles.push_back(b == TagColour(c.bubbleSprite) ? 0 : (b == TagColour(c.bubbleSprite + 1) ? 1 : -1));
+    }
+    if (c.bubbleSprite < 0) continue;
+    // 51 frames the first picture, 51 the second, then again.
+    std::vector<int32_t> expected(51, 0);
+    expected.insert(expected.end(), 51, 1);
+    expected.insert(expected.end(), 2, 0);
+    EXPECT_EQ(bubbles, expected);
+  }
+}
+
+}  // namespace
