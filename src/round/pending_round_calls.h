@@ -15,6 +15,9 @@
 #include "enemies/risers.h"
 #include "frontend/story_stills.h"
 #include "frontend/title_stills.h"
+#include "minigames/same_image.h"
+#include "minigames/slot_machine.h"
+#include "minigames/spot_difference.h"
 #include "player/item_menu.h"
 #include "player/lanes.h"
 #include "player/player_physics.h"
@@ -28,10 +31,6 @@ class GameObject;
 class GameMap;
 class SpriteSet;
 
-// minigames/spot_difference.h, same_image.h, slot_machine.h
-int32_t SpotDifferenceScene();
-int32_t SameImageScene();
-int32_t SlotMachineScene();
 // round/map_objects.h
 void UpdatePlatformGimmicks();
 // round/map_effects.h

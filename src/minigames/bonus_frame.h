@@ -1,0 +1,49 @@
+// What the three bonus games share: the time limit of the two puzzle games,
+// the prize scheme with its count-ups, the result panel, the load-failure
+// message and the common pieces of each game's frame loop.
+#pragma once
+#include <cstdint>
+
+#include "sprites/sprite_object.h"
+#include "sprites/sprite_set.h"
+
+// Which game a shared step serves (the steps differ a little between them).
+enum class BonusGameKind : int32_t { SpotDifference = 0, SameImage = 1, SlotMachine = 2 };
+
+// Reads the time limit of a puzzle game in ms: 1000 x the integer key of
+// section "MINIGAME" of "Data//Ini//Pelumia.ini" ("ditime" or "sitime");
+// 30000 when the file or the key is missing.
+int32_t ReadBonusTimeLimit(const char* key);
+
+// The prize state of one game run, with the result r and the prize shown r'.
+struct BonusReward {
+  BonusGameKind game = BonusGameKind::SpotDifference;
+  int32_t result = -1;      // r: unfound count (puzzles), or symbol 0..4 (slot), -1 no prize
+  int32_t shown = -1;       // r': the prize drawn, -1 for none
+  int32_t subState = 0;     // 0 set up, 1 running, 2 done
+  int32_t base = 0;         // the value taken at set-up
+  int32_t counted = 0;      // amount counted so far
+  int32_t amountShown = 0;  // the amount drawn on the panel
+  int32_t hasSprite = 0;    // the prize sprite is set
+  SpriteObject sprite;      // the prize sprite
+  int32_t spriteFrames = 0; // frames counted for the prize sprite's animation
+  int32_t leaving = 0;
+  uint32_t leaveTime = 0;
+  int32_t ended = 0;        // the game ends on this frame
+};
+
+// Prepares the reward state for a game that has just ended with result r
+// (for the slot machine: the symbol, or -1 for no prize).
+void StartBonusReward(BonusReward& reward, BonusGameKind game, int32_t r);
+// One reward step (once per frame after the game is over): pays the prize,
+// counts up and sets reward.ended when the game should end.
+void RunBonusRewardStep(BonusReward& reward);
+// Draws the result panel over the game's picture; found < 0 skips the found count.
+void DrawBonusResultPanel(void* pixels, int32_t pitch, const SpriteSet& resultSprites,
+                          const BonusReward& reward, int32_t found);
+// The countdown of the puzzle games: the clock sprite and the whole seconds left.
+void DrawBonusCountdown(void* pixels, int32_t pitch, int32_t remainingMs);
+// The found count, sprite 30 and the total of 10 (puzzle games).
+void DrawBonusFoundCount(void* pixels, int32_t pitch, const SpriteSet& resultSprites, int32_t found);
+// Hides the window, shows the message box ("Error") with text.
+void ShowBonusLoadError(const char* text);
