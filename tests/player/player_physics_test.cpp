@@ -177,6 +177,28 @@ TEST_F(PlayerPhysicsTest, AFloorCellBlocksOnlyOnTheGround) {
   EXPECT_EQ(p.x, 313);
 }
 
+// A step along a slope skips both wall tests of that frame.
+TEST_F(PlayerPhysicsTest, ASlopeStepSkipsTheWallTests) {
+  Grid grid;
+  grid.Row(kFloorRow, TileGround);
+  grid.Set(6, kFloorRow - 1, 2);         // x 192 .. 223, falling to the right
+  grid.Set(7, kFloorRow - 1, TileWall);  // x 224 .. 255
+  LoadStageMap(grid);
+  PlaceHero(215, (kFloorRow - 1) * kTile + (215 - 192) - 1);
+  GameObject& p = Hero();
+  p.velX = 4;
+  PhysicsFrames(1);
+  EXPECT_EQ(p.x, 219);  // the right edge (229) inside the wall cell
+  EXPECT_EQ(p.y, (kFloorRow - 1) * kTile + (219 - 192) - 1);
+  // On flat ground the same wall stops the player.
+  grid.Set(6, kFloorRow - 1, 0);
+  LoadStageMap(grid);
+  PlaceHero(210, kFloorY);
+  Hero().velX = 4;
+  PhysicsFrames(1);
+  EXPECT_EQ(Hero().x, 224 - 1 - 10);
+}
+
 TEST_F(PlayerPhysicsTest, ConveyorsCarryTheStandingPlayer) {
   for (uint16_t drift : {TileDriftLeft, TileDriftRight}) {
     Grid grid;
