@@ -1,0 +1,191 @@
+// Fixture of the boss tests: the enemy fixture's map, clock and round state,
+// plus a boss picture set of 25 squares of 80 x 80 (sprite n has number n) whose
+// animations the tests lay out frame by frame, a sound list of 60 slots that
+// all hold a sound, and helpers to run boss frames and count what they spawn.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "enemies/boss_frame.h"
+#include "enemies/bosses_1_4.h"
+#include "enemies/bosses_5_8.h"
+#include "enemies/lane_boss.h"
+#include "enemy_fixture.h"
+#include "player/lanes.h"
+
+namespace boss_test {
+
+using enemy_test::MemoryFile;
+
+class BossTest : public enemy_test::EnemyTest {
+ protected:
+  static constexpr int32_t kBossHalf = 40;
+  static constexpr int32_t kBossHeight = 80;
+  static constexpr int32_t kSpriteCount = 25;
+  static constexpr int32_t kBossSoundCount = 60;
+
+  void SetUp() override {
+    EnemyTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Every slot holds a sound, so every boss sound shows in the audio log.
+    IniWriter ini;
+    ini.Section("STAGE001-ROUND001");
+    ini.Int("total", kBossSoundCount);
+    const std::vector<int16_t> samples(441, 1000);
+    for (int i = 0; i < kBossSoundCount; ++i) {
+      const std::string name = SoundName(i);
+      ASSERT_TRUE(WriteWav16("SOUND/" + name + ".wav", 1, plat::kMixRate, samples));
+      ini.String("sound" + std::to_string(i), name);
+    }
+    ASSERT_TRUE(ini.SaveToFile("Data/Ini/SoundList.ini"));
+    ASSERT_EQ(soundPlayer.LoadSoundList("Data//Ini//SoundList.ini", 1, 1), 1);
+    plat::headless::ClearAudioLog();
+
+    SprFile file;
+    file.hasMasks = true;
+    for (int i = 0; i < kSpriteCount; ++i) {
+      SprPicture picture;
+      picture.width = 2 * kBossHalf;
+      picture.height = kBossHeight;
+      picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0xF800);
+      file.pictures.push_back(picture);
+      SprMask mask;
+      mask.width = picture.width;
+      mask.height = picture.height;
+      mask.rects.push_back({0, 0, picture.width, picture.height});
+      file.masks.push_back(mask);
+    }
+    MemoryFile stream(SpriteFileBytes(file));
+    ASSERT_EQ(bossSprites_.ReadFile(stream.get(), kLayout565), kSpriteReadOk);
+    // Every animation shows sprites 0 and 1 until a test lays it out.
+    for (int a = 0; a < 12; ++a) Anim(a, {0, 1});
+
+    bossAttackLock = 0;
+    boss1VolleyCount = 0;
+    boss1PassCount = 0;
+    for (int32_t& n : bossExplosionCount) n = 0;
+    boss2Script = Boss2Script{};
+    boss3Script = Boss3Script{};
+    boss4Script = Boss4Script{};
+    boss5Script = Boss5Script{};
+    boss6Script = Boss6Script{};
+    boss7Script = Boss7Script{};
+    boss8Script = Boss8Script{};
+    laneBossScript = LaneBossScript{};
+    bossBeaten = 0;
+    bossFellTime = 0;
+    roundCleared = 0;
+    lineEffectOn = 0;
+    chainEffectOn = 0;
+    playerLane = 1;
+    timeLeft = 100;
+    GameSrand(1);
+  }
+
+  // Animation a shows the given sprites, one tick each, held at the middle
+  // of the bottom edge.
+  void Anim(int32_t a, std::initializer_list<int32_t> sprites) {
+    if (bossAnimations_.count <= a) bossAnimations_.count = a + 1;
+    Animation& animation = bossAnimations_.animations[a];
+    animation.frameCount = static_cast<int32_t>(sprites.size());
+    int f = 0;
+    for (int32_t s : sprites) {
+      AnimFrame& frame = animation.frames[f++];
+      frame.sprite = s;
+      frame.hotX = kBossHalf;
+      frame.hotY = kBossHeight;
+      frame.delay = 1;
+    }
+  }
+
+  // The boss of `kind` in the next round slot at world (x, y) showing
+  // animation a.
+  int AddBoss(int32_t kind, int32_t x, int32_t y, int32_t a = 0, int32_t layer = 1) {
+    const int index = roundObjectCount;
+    GameObject& b = roundPool[index];
+    PlacementRecord r;
+    r.kind = kind;
+    r.active = 1;
+    r.layer = layer;
+    r.x = x;
+    r.y = y;
+    r.animation = a;
+    r.spriteSet = &bossSprites_;
+    r.animationSet = &bossAnimations_;
+    b.Init(r);
+    b.hp = 600;
+    b.scoreValue = 3000;
+    b.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
+    roundObjectCount = index + 1;
+    bossIndex = index;
+    bossHp = b.hp;
+    return index;
+  }
+
+  static void RunBoss(int32_t kind, int32_t index) {
+    static void (*const handlers[])(int32_t) = {UpdateBoss1, UpdateBoss2, UpdateBoss3, UpdateBoss4,
+                                                UpdateBoss5, UpdateBoss6, UpdateBoss7, UpdateBoss8};
+    if (kind >= 1 && kind <= 8) handlers[kind - 1](index);
+  }
+
+  // One round frame of the player's entry and the bosses (the lane boss when
+  // lane is set).
+  void BossFrame(bool lane = false) {
+    drawListCount = -1;
+    shadowCount = 0;
+    Player().UpdateWorldRect();
+    AddToDrawList(0);
+    for (int i = 1; i < roundObjectCount; ++i) {
+      if (roundPool[i].active == 0) continue;
+      if (lane) {
+        UpdateLaneBoss(i);
+      } else {
+        RunBoss(roundPool[i].kind, i);
+      }
+    }
+  }
+  void BossFrames(int n, bool lane = false) {
+    for (int i = 0; i < n; ++i) BossFrame(lane);
+  }
+  // Runs frames until done() holds; false when it has not after `limit`.
+  bool RunUntil(const std::function<bool()>& done, int limit, bool lane = false) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      BossFrame(lane);
+    }
+    return done();
+  }
+
+  // Whether sound n was stopped while playing since the log was last cleared.
+  static bool Stopped(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "SOUND//s%02d.wav", n);
+    for (const auto& e : plat::headless::AudioLog()) {
+      if (e.what == "stop" && e.name == name) return true;
+    }
+    return false;
+  }
+
+  static int ShotsOfKind(int kind) {
+    int n = 0;
+    for (const GameObject& s : projectilePool) n += (s.active != 0 && s.kind == kind) ? 1 : 0;
+    return n;
+  }
+  static int ActiveShots() { return ActiveCount(projectilePool, kProjectilePoolSize); }
+  static void ClearShots() {
+    for (GameObject& s : projectilePool) s.active = 0;
+  }
+  static void ClearEffects() {
+    for (GameObject& e : effectPool) e.active = 0;
+  }
+
+  SpriteSet bossSprites_;
+  AnimationSet bossAnimations_;
+};
+
+}  // namespace boss_test
