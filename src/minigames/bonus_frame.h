@@ -24,9 +24,10 @@ struct BonusReward {
   int32_t base = 0;         // the value taken at set-up
   int32_t counted = 0;      // amount counted so far
   int32_t amountShown = 0;  // the amount drawn on the panel
+  int32_t lifeAsScore = 0;  // a life prize at the most lives pays points instead
   int32_t hasSprite = 0;    // the prize sprite is set
   SpriteObject sprite;      // the prize sprite
-  int32_t spriteFrames = 0; // frames counted for the prize sprite's animation
+  int32_t frameCount = 0;   // frames the game counts; the prize sprite moves from the 4th on
   int32_t leaving = 0;
   uint32_t leaveTime = 0;
   int32_t ended = 0;        // the game ends on this frame

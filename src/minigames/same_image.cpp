@@ -1,0 +1,373 @@
+#include "minigames/same_image.h"
+
+#include <memory>
+
+#include "app/common_resources.h"
+#include "app/message_pump.h"
+#include "app/scene_codes.h"
+#include "audio/music_player.h"
+#include "audio/sound_player.h"
+#include "core/app_state.h"
+#include "core/frame_timer.h"
+#include "core/random.h"
+#include "graphics/graphics_globals.h"
+#include "graphics/pixel.h"
+#include "graphics/present.h"
+#include "input/game_actions.h"
+#include "input/key_latches.h"
+#include "input/mouse_state.h"
+#include "minigames/bonus_frame.h"
+#include "platform/clock.h"
+#include "round/status_bar.h"
+#include "sprites/sprite_set.h"
+
+namespace {
+
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+constexpr int32_t kRows = 4;
+constexpr int32_t kColumns = 5;
+constexpr int32_t kPairCount = 10;
+constexpr int32_t kCardBack = 5;
+constexpr int32_t kFirstImage = 6;
+constexpr int32_t kFaceUp = 0;
+constexpr int32_t kFaceDown = 1;
+constexpr int32_t kRemoved = 2;
+constexpr int32_t kFading = 5;
+constexpr int32_t kSoundMatch = 22;
+constexpr int32_t kRightAltKey = 184;
+constexpr int32_t kShowFrames = 21;
+constexpr int32_t kMemorizeMs = 3000;
+
+uint16_t* LockTarget(int32_t& pitch) {
+  if (renderTarget == nullptr) return nullptr;
+  uint16_t* pixels = renderTarget->Lock();
+  if (pixels != nullptr) pitch = renderTarget->GetPitch();
+  return pixels;
+}
+
+void FinishFrame(uint16_t* pixels, bool cursor, int32_t pitch) {
+  DrawHud(pixels);
+  if (cursor && cursorInClient != 0) {
+    hudSprites.Draw(pixels, 81, cursorClientPos.x, cursorClientPos.y, kWidth, kHeight, pitch, 0);
+  }
+  renderTarget->Unlock();
+  PresentFrame();
+}
+
+PixelLayout Layout() {
+  return renderTarget != nullptr && renderTarget->Is565() == 0 ? kLayout555 : kLayout565;
+}
+
+class SameImageGame {
+ public:
+  int32_t Run();
+
+ private:
+  void Frame();
+  void EndTest();
+  void MoveCursor();
+  void Pick();
+  void Open(int32_t index);
+  void Compare();
+  void StepCards();
+  void Draw(uint16_t* pixels, int32_t pitch);
+
+  SpriteSet sprites;
+  SpriteSet results;
+  PairCard cards[kPairCardCount] = {};
+  int32_t openCount = 0;
+  int32_t open[2] = {-1, -1};
+  int32_t comparing = 0;
+  int32_t found = 0;
+  int32_t lastFound = -1;
+  int32_t row = 0;
+  int32_t column = 0;
+  uint16_t outline[3] = {};
+  int32_t outlineIndex = 0;
+  int32_t outlineCounter = 0;
+  int32_t remaining = 0;
+  int32_t over = 0;
+  BonusReward reward;
+};
+
+void SameImageGame::EndTest() {
+  if (found >= kPairCount) {
+    if (lastFound >= 0 && cards[lastFound].face == kRemoved) {
+      over = 1;
+      reward.frameCount = 0;
+      StartBonusReward(reward, BonusGameKind::SameImage, 0);
+    }
+  } else if (remaining <= 0) {
+    over = 1;
+    reward.frameCount = 0;
+    StartBonusReward(reward, BonusGameKind::SameImage, kPairCount - found);
+  }
+}
+
+void SameImageGame::MoveCursor() {
+  if (WasActionPressed(ActionUp) != 0) row = (row + kRows - 1) % kRows;
+  if (WasActionPressed(ActionDown) != 0) row = (row + 1) % kRows;
+  if (WasActionPressed(ActionLeft) != 0) column = (column + kColumns - 1) % kColumns;
+  if (WasActionPressed(ActionRight) != 0) column = (column + 1) % kColumns;
+}
+
+void SameImageGame::Open(int32_t index) {
+  PairCard& card = cards[index];
+  if (card.selection != 0) return;
+  card.face = kFaceUp;
+  card.timer = 0;
+  row = index / kColumns;
+  column = index % kColumns;
+  open[openCount++] = index;
+  if (openCount == 2) {
+    cards[open[0]].selection = 2;
+    card.selection = 2;
+    comparing = 1;
+  } else {
+    card.selection = 1;
+  }
+}
+
+void SameImageGame::Pick() {
+  // Every source is read each frame, so a press made while two cards are
+  // open does not pick a card once they close.
+  int32_t picked = -1;
+  if (ConsumeLeftClick() != 0) {
+    if (inputControlMode == kControlMouse) ClearActionPress(ActionAttack);
+    for (int32_t i = 0; i < kPairCardCount; ++i) {
+      const PairCard& c = cards[i];
+      if (IsLeftClickInRect(plat::Rect{c.left, c.top, c.right, c.bottom}) != 0) {
+        picked = i;
+        break;
+      }
+    }
+  }
+  const bool attack = WasActionPressed(ActionAttack) != 0;
+  const bool alt = ConsumeKeyPress(kRightAltKey) != 0;
+  if (picked < 0 && (attack || alt)) picked = column + kColumns * row;
+  if (picked >= 0 && openCount < 2) Open(picked);
+}
+
+void SameImageGame::Compare() {
+  if (openCount != 2 || comparing == 0) return;
+  PairCard& a = cards[open[0]];
+  PairCard& b = cards[open[1]];
+  if (a.face != kFaceUp || b.face != kFaceUp) return;
+  comparing = 0;
+  a.timer = 0;
+  b.timer = 0;
+  if (a.image == b.image) {
+    a.matched = 1;
+    b.matched = 1;
+    PlaySoundEffect(kSoundMatch, 0);
+    if (++found == kPairCount) lastFound = open[1];
+  }
+}
+
+void SameImageGame::StepCards() {
+  for (PairCard& card : cards) {
+    if (card.face == kFaceUp && card.selection == 2 && comparing == 0) {
+      if (++card.timer >= kShowFrames) {
+        card.timer = 0;
+        if (card.matched != 0) {
+          card.face = kFading;
+        } else {
+          card.face = kFaceDown;
+          card.selection = 0;
+        }
+        if (openCount > 0) --openCount;
+      }
+    } else if (card.face == kFading) {
+      if (++card.timer % 4 == 0) card.fadeLevel += 3;
+      if (card.fadeLevel > 15) {
+        card.face = kRemoved;
+        card.fadeLevel = 0;
+      }
+    }
+  }
+  if (++outlineCounter >= 11) {
+    outlineCounter = 0;
+    outlineIndex = (outlineIndex + 1) % 3;
+  }
+}
+
+void SameImageGame::Draw(uint16_t* pixels, int32_t pitch) {
+  sprites.DrawOpaque(pixels, 1, 0, 0, kWidth, kHeight, pitch);
+  const int32_t rowPixels = pitch / 2;
+  if (over == 0) {
+    const PairCard& c = cards[column + kColumns * row];
+    for (int32_t d = 3; d <= 5; ++d) {
+      RectOutline16(pixels, c.left - d, c.top - d, c.right + d - 1, c.bottom + d - 1, outline[outlineIndex],
+                    rowPixels, kHeight);
+    }
+  }
+  for (const PairCard& c : cards) {
+    switch (c.face) {
+      case kFaceUp: sprites.Draw(pixels, c.image + kFirstImage, c.left, c.top, kWidth, kHeight, pitch, 0); break;
+      case kFaceDown: sprites.Draw(pixels, kCardBack, c.left, c.top, kWidth, kHeight, pitch, 0); break;
+      case kFading:
+        sprites.DrawBlend(pixels, c.image + kFirstImage, c.left, c.top, kWidth, kHeight, pitch, 0, 1, c.fadeLevel);
+        break;
+      default: break;
+    }
+  }
+  if (over != 0) DrawBonusResultPanel(pixels, pitch, results, reward, found);
+  DrawBonusFoundCount(pixels, pitch, results, found);
+  DrawBonusCountdown(pixels, pitch, remaining);
+}
+
+int32_t SameImageGame::Run() {
+  const PixelLayout layout = Layout();
+  outline[0] = PackColor(10, 10, 220, layout);
+  outline[1] = PackColor(10, 220, 10, layout);
+  outline[2] = PackColor(220, 10, 10, layout);
+  remaining = ReadBonusTimeLimit("sitime");
+  if (sprites.LoadFile("Data//Mgm//SameImg.spr", layout) == 0) {
+    sprites.Free();
+    ShowBonusLoadError("Load mini game data failed!!!");
+    return SceneLoadFailed;
+  }
+  if (results.LoadFile("Data//Mgm//Result.spr", layout) == 0) {
+    sprites.Free();
+    results.Free();
+    ShowBonusLoadError("Load mini Game result data failed!!!");
+    return SceneLoadFailed;
+  }
+  ShuffleCards(cards);
+
+  int32_t result = RunSameImageIntro(cards, &sprites);
+  if (result == SceneDone) result = RunMemorizePhase(cards, &sprites);
+  if (result == SceneDone) {
+    ClearAllPresses();
+    musicPlayer.Play("SOUND//Title015.mp3");
+    for (;;) {
+      const PumpResult pump = PumpScreenMessages();
+      if (pump == PumpResult::Quit) {
+        result = SceneQuit;
+        break;
+      }
+      if (pump == PumpResult::Inactive) continue;
+      const uint32_t start = plat::NowMs();
+      if (WasActionPressed(ActionCancel) != 0) break;
+      if (over == 0) EndTest();
+      if (over == 0) {
+        MoveCursor();
+        Pick();
+        Compare();
+      }
+      StepCards();
+      if (over != 0) {
+        ++reward.frameCount;
+        RunBonusRewardStep(reward);
+        if (reward.ended != 0) break;
+      }
+      int32_t pitch = 0;
+      uint16_t* pixels = LockTarget(pitch);
+      if (pixels != nullptr) {
+        Draw(pixels, pitch);
+        FinishFrame(pixels, true, pitch);
+        frameTimer.WaitFrame();
+      }
+      if (found < kPairCount && remaining > 0) {
+        remaining -= static_cast<int32_t>(plat::NowMs() - start);
+        if (remaining < 0) remaining = 0;
+      }
+    }
+  }
+
+  frameTimer.Reset();
+  musicPlayer.Stop();
+  sprites.Free();
+  results.Free();
+  ClearAllPresses();
+  return result;
+}
+
+}  // namespace
+
+void ShuffleCards(PairCard* cards) {
+  for (int32_t i = 0; i < kPairCardCount; ++i) {
+    int32_t image = 0;
+    for (;;) {
+      image = GameRand() % kPairCount;
+      int32_t uses = 0;
+      for (int32_t j = 0; j < i; ++j) uses += cards[j].image == image ? 1 : 0;
+      if (uses < 2) break;
+    }
+    PairCard& c = cards[i];
+    c = PairCard{};
+    c.image = image;
+    c.left = 102 + 95 * (i % kColumns);
+    c.top = 80 + 77 * (i / kColumns);
+    c.right = c.left + 60;
+    c.bottom = c.top + 70;
+    c.face = kFaceDown;
+  }
+}
+
+int32_t RunSameImageIntro(PairCard* /*cards*/, SpriteSet* sprites) {
+  SetActionMergeMode(1);
+  ClearAllPresses();
+  bool shown = true;
+  int32_t prompt = 2;
+  int32_t counter = 0;
+  int32_t result = SceneDone;
+  for (;;) {
+    const PumpResult pump = PumpScreenMessages();
+    if (pump == PumpResult::Quit) {
+      result = SceneQuit;
+      break;
+    }
+    if (pump == PumpResult::Inactive) continue;
+    const bool click = ConsumeLeftClick() != 0;
+    const bool confirm = WasActionPressed(ActionConfirm) != 0;
+    const bool cancel = WasActionPressed(ActionCancel) != 0;
+    if (click || confirm || cancel) break;
+    if (frameTimer.Tick() == 0) continue;
+    if (++counter > (shown ? 35 : 20)) {
+      counter = 0;
+      shown = !shown;
+      if (shown) prompt = prompt == 2 ? 3 : 2;
+    }
+    int32_t pitch = 0;
+    uint16_t* pixels = LockTarget(pitch);
+    if (pixels == nullptr) continue;
+    sprites->DrawOpaque(pixels, 0, 0, 0, kWidth, kHeight, pitch);
+    if (shown) sprites->Draw(pixels, prompt, 527, 367, kWidth, kHeight, pitch, 0);
+    FinishFrame(pixels, false, pitch);
+  }
+  SetActionMergeMode(0);
+  return result;
+}
+
+int32_t RunMemorizePhase(PairCard* cards, SpriteSet* sprites) {
+  int32_t remaining = kMemorizeMs;
+  for (;;) {
+    const PumpResult pump = PumpScreenMessages();
+    if (pump == PumpResult::Quit) return SceneQuit;
+    if (pump == PumpResult::Inactive) continue;
+    const uint32_t start = plat::NowMs();
+    if (remaining <= 0) return SceneDone;
+    if (frameTimer.Tick() != 0) {
+      int32_t pitch = 0;
+      uint16_t* pixels = LockTarget(pitch);
+      if (pixels != nullptr) {
+        sprites->DrawOpaque(pixels, 1, 0, 0, kWidth, kHeight, pitch);
+        for (int32_t i = 0; i < kPairCardCount; ++i) {
+          sprites->Draw(pixels, cards[i].image + kFirstImage, cards[i].left, cards[i].top, kWidth, kHeight,
+                        pitch, 0);
+        }
+        DrawBonusCountdown(pixels, pitch, remaining);
+        FinishFrame(pixels, false, pitch);
+      }
+    }
+    remaining -= static_cast<int32_t>(plat::NowMs() - start);
+    if (remaining < 0) remaining = 0;
+  }
+}
+
+int32_t SameImageScene() {
+  auto game = std::make_unique<SameImageGame>();
+  return game->Run();
+}

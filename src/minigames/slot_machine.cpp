@@ -1,0 +1,251 @@
+#include "minigames/slot_machine.h"
+
+#include <memory>
+
+#include "app/common_resources.h"
+#include "app/message_pump.h"
+#include "app/scene_codes.h"
+#include "audio/music_player.h"
+#include "core/app_state.h"
+#include "core/frame_timer.h"
+#include "core/random.h"
+#include "frontend/title_menu.h"
+#include "graphics/graphics_globals.h"
+#include "graphics/present.h"
+#include "input/game_actions.h"
+#include "input/mouse_state.h"
+#include "minigames/bonus_frame.h"
+#include "platform/clock.h"
+#include "round/status_bar.h"
+#include "sprites/ani_sprite.h"
+
+namespace {
+
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+constexpr int32_t kReelCount = 3;
+constexpr int32_t kSymbolCount = 5;
+constexpr int32_t kSymbolHeight = 117;
+constexpr int32_t kStripEnd = 584;  // the last position of a strip
+constexpr int32_t kFirstSymbolSprite = 7;
+constexpr int32_t kWindowX = 117;
+constexpr int32_t kWindowY = 171;
+constexpr int32_t kWindowWidth = 358;
+constexpr int32_t kWindowHeight = 117;
+constexpr int32_t kFullSpeed[kReelCount] = {18, 30, 12};
+constexpr int32_t kReelOffsetX[kReelCount] = {0, 120, 240};
+constexpr int32_t kStartFrames = 11;
+constexpr int32_t kLeverX = 502;
+constexpr int32_t kLeverY = 151;
+constexpr uint32_t kResultPauseMs = 1000;
+constexpr const char* kMusic = "SOUND//Title015.mp3";
+
+struct Reel {
+  int32_t position = 0;
+  int32_t symbol = 0;
+  int32_t next = 1;
+  int32_t speed = 0;
+  int32_t stopping = 0;
+};
+
+PixelLayout Layout() {
+  return renderTarget != nullptr && renderTarget->Is565() == 0 ? kLayout555 : kLayout565;
+}
+
+bool EndsGame(int32_t code) {
+  return code == SceneNewGame || code == SceneGameLoaded || code == SceneQuit || code == SceneLoadFailed;
+}
+
+class SlotMachineGame {
+ public:
+  int32_t Run();
+
+ private:
+  void Spin();
+  void StepLever();
+  void Draw(uint16_t* pixels, int32_t pitch);
+
+  AniSprite base;
+  SpriteSet results;
+  Reel reels[kReelCount];
+  SpriteObject lever;
+  int32_t leverAnimating = 0;
+  int32_t leverTick = 0;
+  int32_t starting = 1;  // the reels have not reached full speed yet
+  int32_t startCounter = 0;
+  int32_t stopRequests = 0;
+  int32_t over = 0;
+  BonusReward reward;
+};
+
+void SetSymbols(Reel& reel) {
+  reel.symbol = reel.position / kSymbolHeight;
+  reel.next = reel.symbol + 1 >= kSymbolCount ? 0 : reel.symbol + 1;
+}
+
+void SlotMachineGame::Spin() {
+  for (int32_t i = 0; i < kReelCount; ++i) {
+    Reel& reel = reels[i];
+    if (reel.stopping != 0) reel.speed = 1;
+    if (i == 1) {
+      reel.position += reel.speed;
+      if (reel.position >= kStripEnd) reel.position = 0;
+    } else {
+      reel.position -= reel.speed;
+      if (reel.position < 0) reel.position = kStripEnd;
+    }
+    SetSymbols(reel);
+    if (reel.stopping != 0 && reel.position % kSymbolHeight == 0) {
+      reel.speed = 0;
+      reel.stopping = 0;
+    }
+  }
+}
+
+void SlotMachineGame::StepLever() {
+  if (leverAnimating == 0) return;
+  if (++leverTick < 4) return;
+  leverTick = 0;
+  if (lever.Animate() == 0) return;
+  const int32_t next = lever.GetAnimation() + 1;
+  if (next > 3) {
+    lever.SetAnimation(0);
+    leverAnimating = 0;
+  } else {
+    lever.SetAnimation(next);
+  }
+}
+
+void SlotMachineGame::Draw(uint16_t* pixels, int32_t pitch) {
+  const SpriteSet* sprites = base.GetSpriteSet();
+  if (sprites == nullptr) return;
+  sprites->DrawOpaque(pixels, 0, 0, 0, kWidth, kHeight, pitch);
+  lever.UpdateScreenRect(0, 0);
+  lever.Draw(pixels, kWidth, kHeight, pitch);
+  // The reel window: its own origin, clipped to its size.
+  uint16_t* window = pixels + static_cast<ptrdiff_t>(kWindowY) * (pitch / 2) + kWindowX;
+  for (int32_t i = 0; i < kReelCount; ++i) {
+    const Reel& reel = reels[i];
+    const int32_t into = reel.position - kSymbolHeight * reel.symbol;
+    sprites->Draw(window, kFirstSymbolSprite + reel.symbol, kReelOffsetX[i], -into, kWindowWidth, kWindowHeight,
+                  pitch, 0);
+    sprites->Draw(window, kFirstSymbolSprite + reel.next, kReelOffsetX[i], kSymbolHeight - into, kWindowWidth,
+                  kWindowHeight, pitch, 0);
+  }
+  if (over != 0) DrawBonusResultPanel(pixels, pitch, results, reward, -1);
+}
+
+int32_t SlotMachineGame::Run() {
+  const PixelLayout layout = Layout();
+  if (base.LoadFile("Data//Mgm//SlotMchn.swa", layout) != kAniSpriteOk) {
+    base.Release();
+    ShowBonusLoadError("Load mini game base failed !!!");
+    return SceneLoadFailed;
+  }
+  if (results.LoadFile("Data//Mgm//Result.spr", layout) == 0) {
+    results.Free();
+    base.Release();
+    ShowBonusLoadError("Load mini Game result data failed!!!");
+    return SceneLoadFailed;
+  }
+  lever.SetSpriteSet(base.GetSpriteSet());
+  lever.SetAnimationSet(base.GetAnimationSet());
+  lever.SetAnimation(0);
+  lever.x = kLeverX;
+  lever.y = kLeverY;
+  for (Reel& reel : reels) {
+    reel.position = (GameRand() % kSymbolCount) * kSymbolHeight;
+    SetSymbols(reel);
+  }
+  frameTimer.SetFps(60);
+  ClearAllPresses();
+  musicPlayer.Play(kMusic);
+
+  int32_t result = SceneDone;
+  for (;;) {
+    const PumpResult pump = PumpScreenMessages();
+    if (pump == PumpResult::Quit) {
+      result = SceneQuit;
+      break;
+    }
+    if (pump == PumpResult::Inactive) continue;
+    ++reward.frameCount;
+
+    if (WasActionPressed(ActionCancel) != 0) {
+      SetActionMergeMode(1);
+      const int32_t menu = MainMenuScene(1);
+      if (EndsGame(menu)) {
+        result = menu;
+        break;
+      }
+      SetActionMergeMode(0);
+      // The menu played its own music; the machine's comes back with play.
+      musicPlayer.Play(kMusic);
+      frameTimer.SetFps(60);
+      ClearAllPresses();
+    }
+
+    if (over == 0 && stopRequests == kReelCount && leverAnimating == 0 && reels[0].stopping == 0 &&
+        reels[1].stopping == 0 && reels[2].stopping == 0) {
+      const bool same = reels[0].symbol == reels[1].symbol && reels[1].symbol == reels[2].symbol;
+      over = 1;
+      StartBonusReward(reward, BonusGameKind::SlotMachine, same ? reels[0].symbol : -1);
+      stopRequests = 0;
+      plat::SleepMs(kResultPauseMs);
+    }
+
+    if (over == 0) {
+      const bool confirm = WasActionPressed(ActionConfirm) != 0;
+      const bool click = ConsumeLeftClick() != 0;
+      const bool pick = confirm || click;
+      if (starting != 0) {
+        if (startCounter == 0 && pick) {
+          for (int32_t i = 0; i < kReelCount; ++i) reels[i].speed = kFullSpeed[i] / 2;
+          startCounter = 1;
+        } else if (startCounter > 0 && ++startCounter >= kStartFrames) {
+          for (int32_t i = 0; i < kReelCount; ++i) reels[i].speed = kFullSpeed[i];
+          starting = 0;
+        }
+      }
+      Spin();
+      if (starting == 0 && pick && stopRequests < kReelCount && leverAnimating == 0 &&
+          reels[stopRequests].stopping == 0) {
+        lever.SetAnimation(1);
+        leverAnimating = 1;
+        leverTick = 0;
+        reels[stopRequests].stopping = 1;
+        ++stopRequests;
+      }
+    }
+
+    if (over != 0) {
+      RunBonusRewardStep(reward);
+      if (reward.ended != 0) break;
+    }
+    StepLever();
+
+    uint16_t* pixels = renderTarget->Lock();
+    if (pixels != nullptr) {
+      const int32_t pitch = renderTarget->GetPitch();
+      Draw(pixels, pitch);
+      DrawHud(pixels);
+      renderTarget->Unlock();
+      PresentFrame();
+      frameTimer.WaitFrame();
+    }
+  }
+
+  frameTimer.Reset();
+  musicPlayer.Stop();
+  results.Free();
+  base.Release();
+  ClearAllPresses();
+  return result;
+}
+
+}  // namespace
+
+int32_t SlotMachineScene() {
+  auto game = std::make_unique<SlotMachineGame>();
+  return game->Run();
+}
