@@ -1,0 +1,186 @@
+// The round-start walk-in, the restore after a loaded save, and the boss-run
+// script of the last stage's third round.
+#include "player/walk_in.h"
+
+#include "app/common_resources.h"
+#include "audio/sound_player.h"
+#include "enemies/bosses_5_8.h"
+#include "player/player_control.h"
+#include "player/player_physics.h"
+#include "round/effects.h"
+#include "round/frame_dispatch.h"
+#include "round/items.h"
+#include "round/pools.h"
+#include "round/run_state.h"
+
+int32_t bossRunIntroStarted = 0;
+int32_t bossRunIntroFrames = 0;
+int32_t bossRunIntroEffect = -1;
+int32_t bossRunReturn = 0;
+int32_t curtainLeft = 318;
+int32_t curtainRight = 322;
+
+namespace {
+
+constexpr int32_t kBoss7Kind = 7;
+constexpr int32_t kShieldEffectType = 26;
+constexpr int32_t kOpenedBoxEffectType = 7;
+constexpr int32_t kIntroEffectType = 53;
+constexpr int32_t kIntroSound = 10;
+constexpr int32_t kIntroFrames = 120;
+constexpr int32_t kCurtainStep = 10;
+
+// The band around the view in which a scripted object is drawn.
+constexpr int32_t kBandLeft = -40;
+constexpr int32_t kBandRight = 680;
+constexpr int32_t kBandBottom = 600;
+
+GameObject& Player() { return roundPool[0]; }
+
+// Puts a coordinate on its target once the step has passed it: moving on
+// (velocity 1 or more) past it, or standing or moving back below it.
+void ClampAtTarget(int32_t& value, int32_t velocity, int32_t target) {
+  if ((velocity > 0 && value > target) || (velocity <= 0 && value < target)) value = target;
+}
+
+// The walk-in is over: the player gets control and boss 7 starts acting.
+void HandOverControl() {
+  playerControlHook = PlayerControlSideView;
+  ObjectHandlerTable[kBoss7Kind] = UpdateBoss7;
+}
+
+bool SideViewRound() { return overheadRound == 0 && underwaterRound == 0 && laneRound == 0; }
+
+}  // namespace
+
+void PlayerAutoWalkStep(int32_t walk) {
+  GameObject& p = Player();
+  p.animCounter += 1;
+  if (p.animCounter > animationStep) {
+    p.animEnded = p.Animate();
+    p.animCounter = 0;
+  }
+  if (p.animation == PlayerStand && walk != 0) {
+    p.SetAnimation(PlayerWalk);
+    SetVelocityToward4(&p);
+  } else if (p.animation == PlayerWalk && walk == 0) {
+    p.SetAnimation(PlayerStand);
+    p.velX = 0;
+    p.velY = 0;
+  } else if (p.animation == PlayerJump && p.airborne == 0) {
+    // A walk-in that starts in the air lands first.
+    p.SetAnimation(PlayerStand);
+  }
+}
+
+void MoveObjectToScriptTarget(int32_t index) {
+  if (index < 0 || index >= kRoundPoolSize) return;
+  GameObject& o = roundPool[index];
+  if (o.active == 0) return;
+  o.x += o.velX;
+  o.y += o.velY;
+  if (o.y < 0) o.y = 0;
+  const int32_t px = o.x;
+  const int32_t py = o.y;
+  ClampAtTarget(o.x, o.velX, o.walkInX);
+  ClampAtTarget(o.y, o.velY, o.walkInY);
+  const int32_t sx = stageMap.GetScrollX();
+  const int32_t sy = stageMap.GetScrollY();
+  const plat::Rect band{sx + kBandLeft, 0, sx + kBandRight, sy + kBandBottom};
+  if (px >= band.left && px < band.right && py >= band.top && py < band.bottom) {
+    AddToDrawList(index);
+    o.active = 1;
+    o.UpdateScreenRect(sx, sy);
+  }
+}
+
+void RunRoundStartEvent() {
+  if (roundStartEvent == 0) {
+    playerControlHook = PlayerControlSideView;
+    PlayerControlSideView();
+    return;
+  }
+  walkInRunning = 1;
+  PlayerAutoWalkStep(walkInArmed);
+
+  GameObject& p = Player();
+  ClampAtTarget(p.x, p.velX, p.walkInX);
+  ClampAtTarget(p.y, p.velY, p.walkInY);
+  if (p.x != p.walkInX || p.y != p.walkInY) return;
+
+  p.velX = 0;
+  p.velY = 0;
+  if (roundStartEvent != 1) {
+    HandOverControl();
+    walkInRunning = 0;
+    return;
+  }
+  // Event 1: the player stops; round object 1 walks to its own target.
+  walkInArmed = 0;
+  GameObject& guest = roundPool[1];
+  SetVelocityToward4(&guest);
+  MoveObjectToScriptTarget(1);
+  if (guest.x == guest.walkInX && guest.y == guest.walkInY) {
+    HandOverControl();
+    walkInArmed = 1;
+    walkInRunning = 0;
+  }
+}
+
+void SkipRoundStartEvent() {
+  if (!SideViewRound()) return;
+  HandOverControl();
+}
+
+void RestoreRoundAfterLoad() {
+  GameObject& p = Player();
+  carriedWeaponLevel = p.weaponLevel;
+  if (p.shield == 1) shieldEffect = SpawnEffect(kEffectLoop, p.x, p.y - 40, kShieldEffectType, 0);
+  for (GameObject& it : itemPool) {
+    if (it.active == 0) continue;
+    if (it.kind != kItemBox) {
+      // The item type comes from the save file: one outside the item sets
+      // keeps the pictures the slot had.
+      if (it.dropItem < 0 || it.dropItem >= kItemTypeCapacity) continue;
+      it.SetAnimationSet(&itemSpriteSets[it.dropItem].animations);
+      it.SetSpriteSet(&itemSpriteSets[it.dropItem].sprites);
+    } else if (it.invulnerable == 1) {
+      // An opened box shows its effect again and counts on toward its end.
+      SpawnEffect(kEffectLoop, it.x + 8, it.y - 50, kOpenedBoxEffectType, 1);
+      it.spawnCount += 1;
+    }
+  }
+}
+
+void RunBossRunScript() {
+  if (bossRunIntroStarted == 0) {
+    bossRunIntroEffect = SpawnEffect(kEffectLoop, 253, 82, kIntroEffectType, 0);
+    bossRunIntroStarted = 1;
+    PlaySoundEffect(kIntroSound, 1);
+  }
+  const int32_t frames = bossRunIntroFrames;
+  bossRunIntroFrames += 1;
+  if (frames >= kIntroFrames && bossRunIntroEffect != -1) {
+    StopSoundEffect(kIntroSound);
+    skipIntros = 1;
+    bossRun = 1;
+    if (curtainLeft >= 1) {
+      // The black band opens one step a frame.
+      curtainLeft -= kCurtainStep;
+      curtainRight += kCurtainStep;
+      FreeEffect(bossRunIntroEffect);
+    } else {
+      bossRunReturn = 1;
+      roundCleared = 1;
+      bossRunIntroFrames = 0;
+      bossRunIntroEffect = -1;
+    }
+  }
+  // Back from the boss run.
+  if (bossRunReturn != 0 && bossRun == 0) {
+    skipIntros = 0;
+    bossRunReturn = 0;
+    GameObject& light = mapEffectPool[0];
+    if (light.animation != 1) light.SetAnimation(1);
+  }
+}
