@@ -173,6 +173,16 @@ TEST_F(StoryStillScreen, ConfirmOnTheLastPageEndsTheStill) {
   EXPECT_LT(plat::FrameCount() - base, 25u);
 }
 
+TEST_F(StoryStillScreen, TheMouseButtonsPageAndLeave) {
+  // Still 3: a left click shows the second page, a right click leaves.
+  Script("3 mouse-move 300 200\n5 mouse-down left\n6 mouse-up left\n" + Snap(15) +
+         "20 mouse-down right\n21 mouse-up right\n");
+  EXPECT_EQ(StoryStillScene(3), SceneDone);
+  EXPECT_LT(plat::FrameCount() - base, 25u);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_NE(snaps[0].text.find(Line(3, 4)), std::u32string::npos);
+}
+
 TEST_F(StoryStillScreen, CancelEndsTheStillAtOnce) {
   Script(Press(10, stills_test::kKeyEscape));
   EXPECT_EQ(StoryStillScene(20), SceneDone);
