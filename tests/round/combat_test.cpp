@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/lanes.h"
 #include "round/status_bar.h"
 #include "world_fixture.h"
 
@@ -48,6 +49,35 @@ TEST_F(CombatTest, HostileShotKnocksThePlayerBackUnlessInvulnerable) {
   UpdateProjectileCollisions();
   EXPECT_EQ(projectilePool[t].active, 1);
   EXPECT_EQ(player.hp, 250);
+}
+
+TEST_F(CombatTest, LaneShotsHitOnlyThePlayersLane) {
+  laneRound = 1;
+  playerLane = 2;
+  GameObject& player = PlacePlayer(200, 400);  // (190, 380, 210, 400)
+  const int other = PlaceShot(11, 200, 390, 1);
+  projectilePool[other].layer = 3;
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[other].active, 1) << "another lane";
+  EXPECT_EQ(player.hp, 300);
+
+  const int same = PlaceShot(11, 200, 390, 1);
+  projectilePool[same].layer = 2;
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[same].active, 0);
+  EXPECT_EQ(player.state, kStateKnockBack);
+  EXPECT_EQ(player.hp, 250);
+
+  // With the shield up the shot is consumed and the shield goes.
+  PlacePlayer(200, 400);
+  roundPool[0].shield = 1;
+  shieldEffect = SpawnEffect(kEffectLoop, 200, 400, 3, 1);
+  const int third = PlaceShot(12, 200, 390, 1);
+  projectilePool[third].layer = 2;
+  UpdateProjectileCollisions();
+  EXPECT_EQ(projectilePool[third].active, 0);
+  EXPECT_EQ(roundPool[0].shield, 0);
+  EXPECT_EQ(roundPool[0].hp, 300);
 }
 
 TEST_F(CombatTest, HostileShotCancelsTheFlightItem) {
