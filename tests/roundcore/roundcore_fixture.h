@@ -234,6 +234,12 @@ inline std::tuple<int, int, RoundKeys> Round(int stage, int round, RoundKeys key
   return {stage, round, keys};
 }
 
+// "F key-down K" and "F+1 key-up K": one press of the key at frame F.
+inline std::string Press(uint32_t frame, int key) {
+  return std::to_string(frame) + " key-down " + std::to_string(key) + "\n" + std::to_string(frame + 1) +
+         " key-up " + std::to_string(key) + "\n";
+}
+
 // Loads an event script whose frames count from now, with a watchdog.
 inline void Script(const std::string& text, uint32_t watchdogFrames = 2000) {
   const uint32_t base = plat::FrameCount();

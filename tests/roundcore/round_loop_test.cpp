@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/scene_codes.h"
+#include "frontend/save_menu.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "round/effects.h"
+#include "round/frame_dispatch.h"
+#include "round/game_scene.h"
+#include "round/pools.h"
+#include "round/round_load.h"
+#include "round/round_loop.h"
+#include "round/run_state.h"
+#include "roundcore_fixture.h"
+
+namespace roundcore_test {
+namespace {
+
+std::vector<std::string> calls;
+int frame = 0;  // frames drawn since the round began
+// What the stand-in handler step does on a given frame.
+void (*onDispatch)(int frame) = nullptr;
+uint32_t roundEndedAt = 0;
+
+void Step(const char* name) { calls.push_back(std::string(name) + " " + std::to_string(frame)); }
+
+RoundFrameSteps RecordingSteps() {
+  RoundFrameSteps steps{};
+  steps.playerControl = [] { Step("control"); };
+  steps.playerShadow = [] { Step("shadow"); };
+  steps.dispatchHandlers = [] {
+    Step("dispatch");
+    if (onDispatch != nullptr) onDispatch(frame);
+  };
+  steps.scrollCamera = [] { Step("camera"); };
+  steps.worldSystems = [] { Step("world"); };
+  return steps;
+}
+
+void RecordingRenderer() {
+  Step("render");
+  ++frame;
+}
+
+class RoundLoopTest : public RoundCoreTest {
+ protected:
+  void SetUp() override {
+    RoundCoreTest::SetUp();
+    runState.stage = 1;
+    runState.round = 1;
+    runState.lives = 3;
+    runState.maxHp = 300;
+    skipIntros = 1;
+    ASSERT_EQ(StartRound(), SceneDone);
+    calls.clear();
+    frame = 0;
+    onDispatch = nullptr;
+    roundFrameSteps = RecordingSteps();
+    stageRenderer = RecordingRenderer;
+    ASSERT_TRUE(plat::MakeFolder("Save"));
+    Script("", 3000);  // a watchdog for every test
+  }
+
+  // Menus that record their call and give the code set here.
+  static RoundSceneTable Menus() {
+    RoundSceneTable table = DefaultRoundScenes();
+    table.mainMenuScene = [](int32_t inGame) {
+      calls.push_back("menu " + std::to_string(inGame) + " " + std::to_string(frame));
+      return menuResult;
+    };
+    table.fileMenuScene = [](int32_t loadMode) {
+      calls.push_back("file menu " + std::to_string(loadMode));
+      std::snprintf(savePath, sizeof savePath, "%s", "Save//Data03.sav");
+      return fileMenuResult;
+    };
+    for (int i = 0; i < 3; ++i) {
+      table.bonusGames[i] = [] {
+        calls.push_back("bonus");
+        return int32_t{SceneDone};
+      };
+    }
+    table.bonusGames[1] = [] {
+      calls.push_back("bonus 1");
+      return int32_t{SceneDone};
+    };
+    return table;
+  }
+  static inline int32_t menuResult = SceneResume;
+  static inline int32_t fileMenuResult = SceneSaveChosen;
+};
+
+TEST_F(RoundLoopTest, OneFrameRunsItsStepsInOrder) {
+  onDispatch = [](int f) {
+    if (f == 2) roundCleared = 1;
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  const std::vector<std::string> firstFrame = {"control 0", "shadow 0", "dispatch 0", "camera 0", "world 0",
+                                               "render 0"};
+  ASSERT_GE(calls.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 6), firstFrame);
+  // Frame 2 finishes; the round ends at the top of the next pass, before any step.
+  EXPECT_EQ(calls.size(), 18u);
+  EXPECT_EQ(calls.back(), "render 2");
+  // Leaving unloads the round.
+  EXPECT_EQ(frameCounter, 0);
+  EXPECT_EQ(playing, 0);
+  EXPECT_EQ(roundPool[1].active, 0);
+  EXPECT_EQ(stageMap.GetLayer(0), nullptr);
+}
+
+TEST_F(RoundLoopTest, TheAutomaticSaveIsWrittenWhenArmed) {
+  skipIntros = 0;
+  autoSaveArmed = 0;  // the first round after a save was chosen to load
+  onDispatch = [](int) { roundCleared = 1; };
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_FALSE(plat::RemoveFile("Save//Data00.sav"));
+  EXPECT_EQ(autoSaveArmed, 1);
+
+  skipIntros = 1;
+  ASSERT_EQ(StartRound(), SceneDone);
+  skipIntros = 0;
+  stageRenderer = RecordingRenderer;
+  noSaveRound = 1;  // a boss round still gets its automatic save
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  std::string bytes;
+  ASSERT_TRUE(plat::ReadWholeFile("Save//Data00.sav", bytes));
+  EXPECT_EQ(bytes.substr(0, 14), "Game Save File");
+}
+
+TEST_F(RoundLoopTest, ADeathRestartsTheRoundWhileLivesRemainThenTheGameIsOver) {
+  runState.lives = 1;
+  runState.score = 1234;
+  runState.coins = 12;
+  runState.keyA = 2;
+  runState.doorKeys = 1;
+  runState.itemStock[2] = 3;
+  runState.itemTotal = 3;
+  runState.maxHp = 500;
+  carriedWeaponLevel = 2;
+  onDispatch = [](int f) {
+    if (f == 1) {
+      // The round changed before the first death.
+      roundPool[1].x = 999;
+      roundPool[1].active = 0;
+      itemPool[0].active = 0;
+      effectPool[5].active = 1;
+      projectilePool[3].active = 1;
+      roundPool[0].hp = 0;
+      playerDead = 1;
+    }
+    if (f == 3) playerDead = 1;
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneGameOver);
+  // The first death restarted the round: frames 2 and 3 were played.
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "render 3"), calls.end());
+  EXPECT_EQ(std::find(calls.begin(), calls.end(), "control 4"), calls.end());
+  EXPECT_EQ(runState.lives, 0);
+  EXPECT_EQ(lifeGained, -1);
+  EXPECT_EQ(carriedWeaponLevel, 0);  // 2, lowered by one, then cleared at game over
+  // Game over cleared the run's belongings.
+  EXPECT_EQ(runState.score, 0);
+  EXPECT_EQ(runState.coins, 0);
+  EXPECT_EQ(runState.keyA, 0);
+  EXPECT_EQ(runState.itemTotal, 0);
+  EXPECT_EQ(runState.itemStock[2], 0);
+  EXPECT_EQ(runState.maxHp, 300);
+  EXPECT_EQ(playerDead, 0);
+  EXPECT_EQ(carriedHp, 0);
+  EXPECT_EQ(Plays(48), 1);
+}
+
+TEST_F(RoundLoopTest, RestartAfterDeathRestoresTheInitialCopies) {
+  runState.lives = 2;
+  runState.doorKeys = 1;
+  runState.maxHp = 500;
+  carriedWeaponLevel = 2;
+  frameCounter = 77;
+  timeLeft = 50;
+  roundPool[1].x = 999;
+  roundPool[2].x = 999;
+  roundPool[0].hp = 10;
+  mapObjectPool[0].y = 5;
+  itemPool[1].active = 0;
+  effectPool[9].active = 1;
+  projectilePool[19].active = 1;
+  RestartAfterDeath();
+  EXPECT_EQ(roundPool[1].x, 300);
+  EXPECT_EQ(roundPool[2].x, 600);
+  EXPECT_EQ(roundPool[0].hp, 300);
+  EXPECT_EQ(roundPool[0].weaponLevel, 1);
+  EXPECT_EQ(carriedWeaponLevel, 1);
+  EXPECT_EQ(mapObjectPool[0].y, 350);
+  EXPECT_EQ(itemPool[1].active, 1);
+  EXPECT_EQ(effectPool[9].active, 0);
+  EXPECT_EQ(projectilePool[19].active, 0);
+  EXPECT_EQ(runState.lives, 1);
+  EXPECT_EQ(runState.maxHp, 300);
+  EXPECT_EQ(runState.doorKeys, 0);
+  EXPECT_EQ(frameCounter + timeLeft, 0);
+  // The weapon level never goes below 0.
+  carriedWeaponLevel = 0;
+  RestartAfterDeath();
+  EXPECT_EQ(carriedWeaponLevel, 0);
+}
+
+TEST_F(RoundLoopTest, ABossRoundEndsAfterItsTimers) {
+  struct Case {
+    bool itemInSlot0;
+    uint32_t atLeast, below;
+  };
+  for (const Case c : {Case{false, 4000, 4500}, Case{true, 6000, 6500}}) {
+    ASSERT_EQ(StartRound(), SceneDone);
+    stageRenderer = RecordingRenderer;
+    frame = 0;
+    itemPool[0].active = c.itemInSlot0 ? 1 : 0;
+    onDispatch = [](int f) {
+      if (f == 1) {
+        roundPool[0].hp = 123;
+        bossFellTime = static_cast<int32_t>(plat::NowMs());
+        roundEndedAt = plat::NowMs();
+      }
+    };
+    EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+    const uint32_t elapsed = plat::NowMs() - roundEndedAt;
+    EXPECT_GE(elapsed, c.atLeast);
+    EXPECT_LT(elapsed, c.below);
+    EXPECT_EQ(runState.roundEndHp, 123);
+    EXPECT_EQ(roundEnding, 0);
+    EXPECT_EQ(Plays(51), c.itemInSlot0 ? 2 : 1);
+    roundCleared = 0;
+    bossFellTime = 0;
+  }
+}
+
+TEST_F(RoundLoopTest, RequestsOfTheLastFrameOpenTheirScreens) {
+  roundScenes = Menus();
+  runState.itemStock[3] = 2;
+  runState.itemTotal = 2;
+  menuResult = SceneNewGame;
+  fileMenuResult = SceneSaveChosen;
+  onDispatch = [](int f) {
+    if (f == 1) saveRequested = 1;
+    if (f == 2) bonusGameRequested = 1;
+    if (f == 3) loadPending = 1;  // a save chosen elsewhere opens the pause menu
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneNewGame);
+  // The save menu wrote the chosen file and spent a stock of slot 3.
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "file menu 0"), calls.end());
+  std::string bytes;
+  ASSERT_TRUE(plat::ReadWholeFile("Save//Data03.sav", bytes));
+  EXPECT_EQ(runState.itemStock[3], 1);
+  EXPECT_EQ(runState.itemTotal, 1);
+  // Stage 1: the bonus game of index 1.
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "bonus 1"), calls.end());
+  EXPECT_EQ(calls.back(), "menu 1 4");
+  loadPending = 0;
+}
+
+TEST_F(RoundLoopTest, CancelOpensThePauseMenuOnlyWhileTheItemMenuIsClosed) {
+  roundScenes = Menus();
+  menuResult = SceneGameLoaded;
+  // Cancel pressed at frame 3 while the item menu is open: no pause menu.
+  roundFrameSteps.playerControl = [] {
+    Step("control");
+    playing = frame >= 2 && frame < 6 ? 0 : 1;
+  };
+  onDispatch = [](int f) {
+    if (f == 12) roundCleared = 1;
+  };
+  Script(Press(3, 0x01) + Press(8, 0x01));
+  EXPECT_EQ(PlayRoundScene(), SceneGameLoaded);
+  EXPECT_EQ(loadPending, 1);
+  EXPECT_EQ(autoSaveArmed, 0);
+  int menus = 0;
+  for (const std::string& call : calls) menus += call.rfind("menu 1", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(menus, 1);
+  loadPending = 0;
+  autoSaveArmed = 1;
+}
+
+TEST_F(RoundLoopTest, AQuitMessageEndsTheRound) {
+  Script("3 quit\n");
+  EXPECT_EQ(PlayRoundScene(), SceneQuit);
+  EXPECT_EQ(roundPool[1].active, 0);
+}
+
+TEST_F(RoundLoopTest, EnemiesOutOfViewComeBackAfterTheirTime) {
+  stageMap.SetScroll(0, 0);
+  roundPool[2].active = 0;
+  roundPool[2].x = 2000;  // out of view
+  roundPool[2].dropItem = 77;
+  roundPool[1].active = 0;
+  roundPool[1].x = 300;  // in view: never counts
+  roundPool[1].y = 200;
+  for (int i = 0; i < kRespawnFrames - 1; ++i) RespawnOffscreenEnemies();
+  EXPECT_EQ(roundPool[2].active, 0);
+  EXPECT_EQ(roundPool[2].deadFrames, kRespawnFrames - 1);
+  RespawnOffscreenEnemies();
+  EXPECT_EQ(roundPool[2].active, 1);
+  EXPECT_EQ(roundPool[2].x, 600);
+  EXPECT_EQ(roundPool[2].deadFrames, 0);
+  EXPECT_EQ(roundPool[2].dropItem == 6 || roundPool[2].dropItem == 11, true);  // a boss kind
+  EXPECT_EQ(roundPool[1].active, 0);
+  EXPECT_EQ(roundPool[1].deadFrames, 0);
+
+  // A round that forbids saving never brings them back.
+  noSaveRound = 1;
+  roundPool[2].active = 0;
+  roundPool[2].x = 2000;
+  roundPool[2].deadFrames = kRespawnFrames - 1;
+  onDispatch = [](int f) {
+    if (f == 3) roundCleared = 1;
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(roundPool[2].kind, -1);  // unloaded, never respawned
+}
+
+}  // namespace
+}  // namespace roundcore_test
