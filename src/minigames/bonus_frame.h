@@ -46,5 +46,12 @@ void DrawBonusResultPanel(void* pixels, int32_t pitch, const SpriteSet& resultSp
 void DrawBonusCountdown(void* pixels, int32_t pitch, int32_t remainingMs);
 // The found count, sprite 30 and the total of 10 (puzzle games).
 void DrawBonusFoundCount(void* pixels, int32_t pitch, const SpriteSet& resultSprites, int32_t found);
+// Debug-mode keys (scan codes): end the game at once, set a puzzle game's
+// remaining time to 0; the slot machine's keys 1..5 put all three reels on
+// symbol 0..4.
+constexpr int kBonusDebugKeyEnd = 0x12;   // E
+constexpr int kBonusDebugKeyTime = 0x14;  // T
+constexpr int kBonusDebugKeyReels = 0x02; // 1; keys 1..5 are 0x02..0x06
+
 // Hides the window, shows the message box ("Error") with text.
 void ShowBonusLoadError(const char* text);

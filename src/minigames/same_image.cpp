@@ -18,6 +18,7 @@
 #include "input/mouse_state.h"
 #include "minigames/bonus_frame.h"
 #include "platform/clock.h"
+#include "round/run_state.h"
 #include "round/status_bar.h"
 #include "sprites/sprite_set.h"
 
@@ -250,6 +251,10 @@ int32_t SameImageGame::Run() {
       if (pump == PumpResult::Inactive) continue;
       const uint32_t start = plat::NowMs();
       if (WasActionPressed(ActionCancel) != 0) break;
+      if (debugMode != 0) {
+        if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) break;
+        if (ConsumeKeyPress(kBonusDebugKeyTime) != 0) remaining = 0;
+      }
       if (over == 0) EndTest();
       if (over == 0) {
         MoveCursor();

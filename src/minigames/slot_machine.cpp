@@ -13,9 +13,11 @@
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
+#include "input/key_latches.h"
 #include "input/mouse_state.h"
 #include "minigames/bonus_frame.h"
 #include "platform/clock.h"
+#include "round/run_state.h"
 #include "round/status_bar.h"
 #include "sprites/ani_sprite.h"
 
@@ -183,6 +185,21 @@ int32_t SlotMachineGame::Run() {
       musicPlayer.Play(kMusic);
       frameTimer.SetFps(60);
       ClearAllPresses();
+    }
+
+    if (debugMode != 0) {
+      if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) break;
+      for (int32_t k = 0; k < kSymbolCount; ++k) {
+        if (ConsumeKeyPress(kBonusDebugKeyReels + k) == 0 || over != 0) continue;
+        for (Reel& reel : reels) {
+          reel.position = k * kSymbolHeight;
+          reel.speed = 0;
+          reel.stopping = 0;
+          SetSymbols(reel);
+        }
+        starting = 0;
+        stopRequests = kReelCount;
+      }
     }
 
     if (over == 0 && stopRequests == kReelCount && leverAnimating == 0 && reels[0].stopping == 0 &&

@@ -14,9 +14,11 @@
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
+#include "input/key_latches.h"
 #include "input/mouse_state.h"
 #include "minigames/bonus_frame.h"
 #include "platform/clock.h"
+#include "round/run_state.h"
 #include "round/status_bar.h"
 #include "sprites/ani_sprite.h"
 
@@ -288,6 +290,10 @@ int32_t SpotDifferenceGame::Run() {
     const uint32_t start = plat::NowMs();
     ++reward.frameCount;
     if (WasActionPressed(ActionCancel) != 0) break;
+    if (debugMode != 0) {
+      if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) break;
+      if (ConsumeKeyPress(kBonusDebugKeyTime) != 0) remaining = 0;
+    }
     if (over == 0) EndTest();
     if (over == 0) {
       MoveCursor();

@@ -1,0 +1,215 @@
+// A started game on the headless backend with a small tree of bonus-game
+// pictures in solid colours, scripted input by frame and helpers to look at
+// the presented frame, the sounds played and the message boxes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/common_resources.h"
+#include "app/startup.h"
+#include "core/random.h"
+#include "datafiles/ini_writer.h"
+#include "datafiles/map_writer.h"
+#include "datafiles/spr_writer.h"
+#include "datafiles/swa_writer.h"
+#include "datafiles/wav_writer.h"
+#include "graphics/pixel.h"
+#include "platform/audio.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/script.h"
+#include "platform/window.h"
+#include "round/run_state.h"
+#include "scoped_temp_dir.h"
+
+namespace bonus_test {
+
+constexpr int kKeyUp = 0xC8;
+constexpr int kKeyDown = 0xD0;
+constexpr int kKeyLeft = 0xCB;
+constexpr int kKeyRight = 0xCD;
+constexpr int kKeyAttack = 0x38;
+constexpr int kKeyRightAlt = 0xB8;
+constexpr int kKeyEnter = 0x1C;
+constexpr int kKeyEscape = 0x01;
+
+inline uint16_t Rgb(int r, int g, int b) { return PackColor(r, g, b, kLayout565); }
+
+inline SprPicture Solid(int32_t w, int32_t h, uint16_t colour) {
+  SprPicture p;
+  p.width = w;
+  p.height = h;
+  p.pixels.assign(static_cast<size_t>(w) * h, colour);
+  return p;
+}
+
+// A colour that tells a sprite's number within a file: (index * 4, 60, tag).
+inline uint16_t Colour(int index, int tag) { return Rgb((index * 4) & 0xFF, 60, tag); }
+
+inline SprFile Numbered(int count, int32_t w, int32_t h, int tag) {
+  SprFile file;
+  for (int i = 0; i < count; ++i) file.pictures.push_back(Solid(w, h, Colour(i, tag)));
+  return file;
+}
+
+// Tags of the files' colours.
+constexpr int kTagBase = 16;
+constexpr int kTagPicture = 48;
+constexpr int kTagResult = 80;
+constexpr int kTagCards = 112;
+constexpr int kTagSlot = 144;
+
+// Animations of n frames each showing sprite first + a (one per animation).
+inline AniFile TwoFrameAnimations(int count, int firstSprite) {
+  AniFile ani;
+  for (int a = 0; a < count; ++a) {
+    ani.animations.push_back({"a" + std::to_string(a), {{firstSprite + a, 0, 0, 1}, {firstSprite + a, 0, 0, 1}}});
+  }
+  return ani;
+}
+
+inline void WriteBonusTree(int ditime, int sitime) {
+  for (const char* folder : {"Data/Ini", "Data/Mgm", "SOUND", "Save"}) ASSERT_TRUE(plat::MakeFolder(folder));
+  IniWriter exec;
+  exec.Section("EXEC");
+  exec.Int("fullmode", 0);
+  exec.Int("numstage", 7);
+  if (ditime >= 0 || sitime >= 0) {
+    exec.Section("MINIGAME");
+    if (ditime >= 0) exec.Int("ditime", ditime);
+    if (sitime >= 0) exec.Int("sitime", sitime);
+  }
+  ASSERT_TRUE(exec.SaveToFile("Data//Ini//Pelumia.ini"));
+
+  ASSERT_TRUE(SaveSpriteFile("Data//hud.spr", Numbered(83, 4, 4, 200)));
+  IniWriter names;
+  names.Section("GAMEINTERFACE");
+  names.String("sprite", "hud.spr");
+  ASSERT_TRUE(names.SaveToFile("Data//Ini//Spritename.ini"));
+
+  IniWriter sounds;
+  sounds.Section("STAGE001-ROUND001");
+  sounds.Int("total", 56);
+  for (int i = 0; i < 56; ++i) sounds.String("sound" + std::to_string(i), "s" + std::to_string(i));
+  ASSERT_TRUE(sounds.SaveToFile("Data//Ini//SoundList.ini"));
+  const std::vector<uint8_t> wav = BuildWav16(1, 22050, std::vector<int16_t>(8, 1000));
+  for (int i = 0; i < 56; ++i) {
+    ASSERT_TRUE(plat::WriteFileAtomically("SOUND//s" + std::to_string(i) + ".wav", wav.data(), wav.size()));
+  }
+
+  // Spot the difference: backdrop, marker sprites 1..8 (animation a shows
+  // sprite 1 + a), and six picture pairs.
+  SwaFile diff;
+  diff.sprites = Numbered(9, 8, 8, kTagBase);
+  diff.sprites.pictures[0] = Solid(640, 480, Colour(0, kTagBase));
+  diff.animations = TwoFrameAnimations(8, 1);
+  ASSERT_TRUE(SaveAniSpriteFile("Data//Mgm//DfrntImg.swa", diff));
+  for (int p = 0; p < 6; ++p) {
+    SprFile pair;
+    pair.pictures.push_back(Solid(284, 259, Colour(2 * p, kTagPicture)));
+    pair.pictures.push_back(Solid(284, 259, Colour(2 * p + 1, kTagPicture)));
+    char name[64];
+    std::snprintf(name, sizeof name, "Data//Mgm//DfrntImg%02d.spr", p);
+    ASSERT_TRUE(SaveSpriteFile(name, pair));
+  }
+
+  SprFile result = Numbered(51, 6, 6, kTagResult);
+  result.pictures[0] = Solid(640, 480, Colour(0, kTagResult));
+  ASSERT_TRUE(SaveSpriteFile("Data//Mgm//Result.spr", result));
+
+  SprFile cards = Numbered(16, 60, 70, kTagCards);
+  cards.pictures[0] = Solid(640, 480, Colour(0, kTagCards));
+  cards.pictures[1] = Solid(640, 480, Colour(1, kTagCards));
+  ASSERT_TRUE(SaveSpriteFile("Data//Mgm//SameImg.spr", cards));
+
+  // Slot machine: sprite 0 the machine, 1..4 the lever, 7..11 the symbols.
+  SwaFile slot;
+  slot.sprites = Numbered(12, 117, 117, kTagSlot);
+  slot.sprites.pictures[0] = Solid(640, 480, Colour(0, kTagSlot));
+  for (int i = 1; i <= 4; ++i) slot.sprites.pictures[i] = Solid(10, 30, Colour(i, kTagSlot));
+  slot.animations = TwoFrameAnimations(4, 1);
+  ASSERT_TRUE(SaveAniSpriteFile("Data//Mgm//SlotMchn.swa", slot));
+}
+
+// "F key-down K" and "F+1 key-up K".
+inline std::string Press(uint32_t frame, int key) {
+  return std::to_string(frame) + " key-down " + std::to_string(key) + "\n" + std::to_string(frame + 1) +
+         " key-up " + std::to_string(key) + "\n";
+}
+// Moved at frame F, down at F+1, up at F+2.
+inline std::string Click(uint32_t frame, int x, int y) {
+  return std::to_string(frame) + " mouse-move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(frame + 1) + " mouse-down left\n" + std::to_string(frame + 2) + " mouse-up left\n";
+}
+
+class BonusTest : public ::testing::Test {
+ protected:
+  virtual int Ditime() const { return 60; }
+  virtual int Sitime() const { return 60; }
+
+  void SetUp() override {
+    plat::headless::RegisterInputVerbs();
+    WriteBonusTree(Ditime(), Sitime());
+    ASSERT_EQ(InitGame(640, 480, 16), 1);
+    plat::headless::ClearAudioLog();
+    plat::headless::ClearMessageBoxes();
+    runState.lives = 3;
+    runState.coins = 0;
+    runState.score = 0;
+  }
+  void TearDown() override { ShutdownGame(); }
+
+  void Script(const std::string& text, uint32_t watchdogFrames = 5000) {
+    const uint32_t base = plat::FrameCount();
+    std::string shifted;
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      const size_t space = line.find(' ');
+      if (!line.empty() && line[0] >= '0' && line[0] <= '9' && space != std::string::npos) {
+        shifted += std::to_string(base + std::stoul(line.substr(0, space))) + line.substr(space) + "\n";
+      } else {
+        shifted += line + "\n";
+      }
+    }
+    std::string error;
+    ASSERT_TRUE(plat::headless::LoadScript(shifted, error)) << error;
+    plat::headless::SetWatchdog(base + watchdogFrames);
+  }
+
+  static uint32_t Frames() { return plat::FrameCount(); }
+
+  static int Plays(int sound) {
+    const std::string name = "s" + std::to_string(sound) + ".wav";
+    int count = 0;
+    for (const plat::headless::AudioEvent& e : plat::headless::AudioLog()) {
+      if (e.what == "play" && e.name.size() >= name.size() &&
+          e.name.compare(e.name.size() - name.size(), name.size(), name) == 0) {
+        ++count;
+      }
+    }
+    return count;
+  }
+
+  static uint16_t PixelAt(int x, int y) {
+    const plat::headless::CapturedFrame* frame = plat::headless::LastPresentedFrame();
+    if (frame == nullptr) return 0;
+    return frame->pixels[static_cast<size_t>(y) * frame->width + x];
+  }
+
+  static std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const auto& box : plat::headless::MessageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  ScopedTempDir temp;
+};
+
+}  // namespace bonus_test
