@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scene_codes.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "round/round_end.h"
+#include "round/run_state.h"
+#include "roundcore_fixture.h"
+
+namespace roundcore_test {
+namespace {
+
+constexpr int kKeyEnter = 0x1C;
+constexpr int kKeyEscape = 0x01;
+constexpr int kKeySpace = 57;
+
+MapSpec Backdrop() {
+  MapSpec map;
+  MapLayerSpec layer;
+  layer.width = 640;
+  layer.height = 480;
+  layer.pixels.assign(640u * 480u, 0x1234);
+  map.layers.push_back(layer);
+  return map;
+}
+
+class EndScreensTest : public RoundCoreTest {
+ protected:
+  void SetUp() override {
+    RoundCoreTest::SetUp();
+    ASSERT_TRUE(SaveMapFile("Data//gameover.map", Backdrop()));
+    ASSERT_TRUE(SaveSpriteFile("Data//gameover.spr", Squares(11, 6)));
+    ASSERT_TRUE(SaveMapFile("Data//stage_clear.map", Backdrop()));
+    ASSERT_TRUE(SaveSpriteFile("Data//stage_clear.spr", Squares(25, 6)));
+    runState.score = 1000;
+    runState.stageClearValue = 3;
+    runState.roundEndHp = 25;
+    runState.keyA = 2;
+    runState.keyB = 1;
+    runState.keyC = 0;
+    runState.killBonus = 0;
+  }
+};
+
+TEST_F(EndScreensTest, GameOverOffersTenSecondsToContinue) {
+  Script("", 5000);
+  plat::headless::SetClockStep(5);  // the screen draws unpaced: fewer passes per second
+  const uint32_t start = plat::NowMs();
+  EXPECT_EQ(GameOverScene(), SceneMainMenu);
+  const uint32_t elapsed = plat::NowMs() - start;
+  EXPECT_GT(elapsed, 10000u);
+  EXPECT_LT(elapsed, 10500u);
+  EXPECT_EQ(Plays(47), 1);
+  EXPECT_EQ(Plays(48), 9);
+  EXPECT_EQ(endScreenSprites.GetCount(), 0);
+}
+
+TEST_F(EndScreensTest, GameOverAnswersConfirmAndCancel) {
+  Script(Press(5, kKeyEnter));
+  EXPECT_EQ(GameOverScene(), SceneContinue);
+  Script("3 quit\n");
+  EXPECT_EQ(GameOverScene(), SceneQuit);
+  Script("5 key-down " + std::to_string(kKeyEscape) + "\n");
+  const uint32_t start = plat::NowMs();
+  EXPECT_EQ(GameOverScene(), SceneMainMenu);
+  EXPECT_LT(plat::NowMs() - start, 1000u);
+}
+
+TEST_F(EndScreensTest, EndScreensWithoutTheirPicturesFail) {
+  ASSERT_TRUE(plat::RemoveFile("Data//stage_clear.spr"));
+  EXPECT_EQ(StageBonusScene(), SceneLoadFailed);
+  ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].text, "stage_clear Button failed !!!");
+  ASSERT_TRUE(plat::RemoveFile("Data//stage_clear.map"));
+  EXPECT_EQ(StageBonusScene(), SceneLoadFailed);
+  EXPECT_EQ(plat::headless::MessageBoxes().back().text, "stage_clear bg failed !!!");
+  ASSERT_TRUE(plat::RemoveFile("Data//gameover.spr"));
+  EXPECT_EQ(GameOverScene(), SceneQuit);
+}
+
+TEST_F(EndScreensTest, TheStageBonusCountsEachLine) {
+  Script("", 5000);
+  const uint32_t start = plat::NowMs();
+  EXPECT_EQ(StageBonusScene(), SceneDone);
+  // Counted to the end, a line adds its value in whole tens plus 10:
+  // 300 -> 310, 250 -> 260, keys 2 x 50 + 1 x 100 = 200 -> 210, kills 0 -> 10.
+  EXPECT_EQ(runState.score, 1000 + 310 + 260 + 210 + 10);
+  EXPECT_GT(plat::NowMs() - start, 3000u);
+  EXPECT_GE(Plays(49), 1);
+}
+
+TEST_F(EndScreensTest, ConfirmAddsTheExactValuesAndLeaves) {
+  Script(Press(3, kKeyEnter) + Press(10, kKeyEnter));
+  const uint32_t start = plat::NowMs();
+  EXPECT_EQ(StageBonusScene(), SceneDone);
+  EXPECT_EQ(runState.score, 1000 + 300 + 250 + 200 + 0);
+  EXPECT_LT(plat::NowMs() - start, 3000u);
+}
+
+TEST_F(EndScreensTest, SpaceSkipsToTheNextLine) {
+  runState.killBonus = 500;
+  Script(Press(2, kKeySpace) + Press(6, kKeySpace) + Press(10, kKeySpace) + Press(14, kKeySpace), 5000);
+  EXPECT_EQ(StageBonusScene(), SceneDone);
+  EXPECT_EQ(runState.score, 1000 + 300 + 250 + 200 + 500);
+}
+
+}  // namespace
+}  // namespace roundcore_test
