@@ -121,6 +121,33 @@ TEST_F(Bosses14Test, Boss2WaitsAtX700ForSixHundredFramesAndRainsThreeTimes) {
   }
 }
 
+TEST_F(Bosses14Test, Boss2RainMovesADropTooCloseToThePreviousOneOnceByEightyPixels) {
+  const int b = AddBoss(2, 2000, 300, 0);
+  int moved = 0;
+  for (int rain = 0; rain < 300; ++rain) {
+    ClearShots();
+    E(b).frameCounter = 180;
+    BossFrame();
+    ASSERT_EQ(ActiveShots(), 5);
+    int32_t previous = 0;
+    for (int k = 0; k < 5; ++k) {
+      const GameObject& drop = projectilePool[k];
+      EXPECT_EQ(drop.kind, k == 3 ? 27 : 30);
+      EXPECT_EQ(drop.targetY, k == 3 ? drop.y : 700);
+      if (std::abs(drop.x - previous) < 80) {
+        // Only a moved drop may stay close, and only one drawn close to the
+        // previous drop before it was moved.
+        EXPECT_GE(drop.x, 80) << rain << " " << k;
+        EXPECT_LT(std::abs(drop.x - 80 - previous), 80) << rain << " " << k;
+        ++moved;
+      }
+      previous = drop.x;
+    }
+    EXPECT_GE(projectilePool[0].x, 80) << "the first drop is compared with x 0";
+  }
+  EXPECT_GT(moved, 0);
+}
+
 TEST_F(Bosses14Test, Boss2AttacksOnlyWhenExactlyLevelWithThePlayer) {
   Anim(2, {7, 8, 9});
   Player().y = 300;
