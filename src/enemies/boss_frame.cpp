@@ -11,7 +11,7 @@
 #include "round/shadows.h"
 
 int32_t bossAttackLock = 0;
-int32_t bossExplosionCount[kBossKindCount] = {};
+int32_t explosionCount[kBossKindCount] = {};
 
 namespace {
 
@@ -67,7 +67,7 @@ void SpawnBossItemShower(int32_t x, int32_t y) {
 void RunBossDeathSequence(int32_t index, const BossDeathParams& params) {
   GameObject& boss = roundPool[index];
   const int32_t kind = (params.kind >= 1 && params.kind < kBossKindCount) ? params.kind : 1;
-  int32_t& explosions = bossExplosionCount[kind];
+  int32_t& explosions = explosionCount[kind];
   boss.shield = 1;
 
   if (explosions > kBossExplosionsBeforeShower) {

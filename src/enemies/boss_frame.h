@@ -20,7 +20,7 @@ extern int32_t bossAttackLock;
 // Death explosions spawned so far, per boss kind (index 1..7; 0 and 8 unused).
 // Never reset by a round load.
 constexpr int32_t kBossKindCount = 9;
-extern int32_t bossExplosionCount[kBossKindCount];
+extern int32_t explosionCount[kBossKindCount];
 
 // Sounds and effects of the death sequence.
 constexpr int32_t kSoundBossExplosionA = 42;

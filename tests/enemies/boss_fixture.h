@@ -68,7 +68,7 @@ class BossTest : public enemy_test::EnemyTest {
     bossAttackLock = 0;
     boss1VolleyCount = 0;
     boss1PassCount = 0;
-    for (int32_t& n : bossExplosionCount) n = 0;
+    for (int32_t& n : explosionCount) n = 0;
     boss2Script = Boss2Script{};
     boss3Script = Boss3Script{};
     boss4Script = Boss4Script{};

@@ -20,9 +20,9 @@ class BossFrameTest : public BossTest {
   std::vector<int32_t> DieOut(int index) {
     std::vector<int32_t> ys;
     for (int i = 0; i < 20 && E(index).active != 0; ++i) {
-      const int before = bossExplosionCount[E(index).kind];
+      const int before = explosionCount[E(index).kind];
       BossFrame();
-      if (bossExplosionCount[E(index).kind] > before) ys.push_back(effectPool[0].y);
+      if (explosionCount[E(index).kind] > before) ys.push_back(effectPool[0].y);
       effectPool[0].active = 0;
     }
     return ys;
@@ -36,7 +36,7 @@ TEST_F(BossFrameTest, FourExplosionsWaitForEffectSlotZeroThenTheItemsFlyAndTheBo
   bossBeaten = 1;
 
   BossFrame();
-  EXPECT_EQ(bossExplosionCount[1], 1);
+  EXPECT_EQ(explosionCount[1], 1);
   EXPECT_EQ(E(b).shield, 1);
   EXPECT_EQ(E(b).linkedEffect, 0);
   EXPECT_EQ(EffectsOfType(kEffectBossExplosionA), 1);
@@ -50,14 +50,14 @@ TEST_F(BossFrameTest, FourExplosionsWaitForEffectSlotZeroThenTheItemsFlyAndTheBo
 
   // While slot 0 is busy nothing more explodes and nothing more is paid.
   BossFrames(5);
-  EXPECT_EQ(bossExplosionCount[1], 1);
+  EXPECT_EQ(explosionCount[1], 1);
   EXPECT_EQ(runState.score, 3010);
   ASSERT_NE(EntryOf(b), nullptr);
 
   for (int n = 2; n <= 4; ++n) {
     effectPool[0].active = 0;
     BossFrame();
-    EXPECT_EQ(bossExplosionCount[1], n);
+    EXPECT_EQ(explosionCount[1], n);
     EXPECT_EQ(E(b).active, 1);
   }
   EXPECT_EQ(ActiveCount(itemPool, kItemPoolSize), 0);
@@ -99,7 +99,7 @@ TEST_F(BossFrameTest, EachBossExplodesAtItsOwnHeightAndAllButBossFourDropItems) 
     ResetAllRoundPools();
     roundObjectCount = 1;
     PlacePlayer(100, 400);
-    for (int32_t& n : bossExplosionCount) n = 0;
+    for (int32_t& n : explosionCount) n = 0;
     bossBeaten = 1;
     const int b = AddBoss(c.kind, 300, 300, c.animation);
     const std::vector<int32_t> ys = DieOut(b);
@@ -145,7 +145,7 @@ TEST_F(BossFrameTest, DyingSwitchesOffTheBossesOwnAmbientEffectsAndSound) {
   BossFrame();
   EXPECT_TRUE(Stopped(37));
   EXPECT_FALSE(Played(37));
-  EXPECT_EQ(bossExplosionCount[7], 1);
+  EXPECT_EQ(explosionCount[7], 1);
   EXPECT_EQ(E(b7).active, 1);
 }
 
@@ -164,7 +164,7 @@ TEST_F(BossFrameTest, ABossBeatenAgainInTheSameRunExplodesAgain) {
   const int again = AddBoss(2, 300, 300);
   BossFrame();
   EXPECT_EQ(E(again).active, 1);
-  EXPECT_EQ(bossExplosionCount[2], 1);
+  EXPECT_EQ(explosionCount[2], 1);
   EXPECT_EQ(runState.score, score + 3000);
 }
 
@@ -177,7 +177,7 @@ TEST_F(BossFrameTest, AFullItemPoolSkipsTheShowerItemsAndAFullEffectPoolStillCou
   for (GameObject& e : effectPool) e.active = 1;
   effectPool[0].active = 0;
   BossFrame();
-  EXPECT_EQ(bossExplosionCount[1], 1);
+  EXPECT_EQ(explosionCount[1], 1);
   EXPECT_EQ(E(b).linkedEffect, 0);
   for (int n = 0; n < 3; ++n) {
     effectPool[0].active = 0;
@@ -219,7 +219,7 @@ TEST_F(BossFrameTest, APausedDyingBossKeepsExploding) {
   bossBeaten = 1;
   DieOut(b);
   EXPECT_EQ(E(b).active, 0);
-  EXPECT_EQ(bossExplosionCount[6], 0);  // ready for another fight
+  EXPECT_EQ(explosionCount[6], 0);  // ready for another fight
   EXPECT_NE(bossFellTime, 0);
 }
 
