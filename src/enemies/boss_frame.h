@@ -18,7 +18,9 @@ class GameObject;
 extern int32_t bossAttackLock;
 
 // Death explosions spawned so far, per boss kind (index 1..7; 0 and 8 unused).
-// Never reset by a round load.
+// A round load leaves them alone; each returns to 0 when its boss vanishes, so
+// a boss fought again in the same run (the last stage's boss run) explodes
+// again.
 constexpr int32_t kBossKindCount = 9;
 extern int32_t explosionCount[kBossKindCount];
 
