@@ -1,6 +1,7 @@
 #include "round/combat.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "audio/sound_player.h"
 #include "platform/clock.h"
