@@ -486,11 +486,8 @@ void UpdateBoss2(int32_t index) {
   switch (b.animation) {
     case 0:
       if (b.x < kBoss2ApproachX) {
-        if (b.y < player.y) {
-          b.y += 2;
-        } else if (b.y > player.y) {
-          b.y -= 2;
-        }
+        // Down while above the player, otherwise up.
+        b.y += b.y < player.y ? 2 : -2;
       } else {
         b.x -= 2;
       }
