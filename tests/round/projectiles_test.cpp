@@ -256,6 +256,11 @@ TEST_F(ProjectilesTest, HitEffectOfADropperShotSwitchesItsGlowOff) {
   SpawnProjectileHitEffect(0, -1);
   SpawnProjectileHitEffect(0, kProjectilePoolSize);
   EXPECT_EQ(ActiveCount(effectPool, kEffectPoolSize), 1);
+
+  // In boss rounds an aimed shot flashes at the middle of the player's frame.
+  noSaveRound = 1;
+  SpawnProjectileHitEffect(22, s);
+  EXPECT_EQ(CountEffects(100, 300 - kBodyHeight / 2), 1);
 }
 
 TEST(SquareRootTest, IsTheStandardSquareRoot) {
