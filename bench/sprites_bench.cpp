@@ -8,15 +8,21 @@
 // modulation 128 for the blended case). Pixel throughput counts every pixel of
 // every picture, so the rates of both sides compare directly.
 //
+// Floors for the plain draw: the same visible opaque spans, listed beforehand,
+// copied with memcpy, copied inline 16 bytes at a time, and only written
+// (memset, no source read). They show what the pixel writes alone cost.
+//
 // Loading: a 200-sprite file is loaded and freed; the "Memory.log" rewrites
 // that the tracked allocator does on every allocation and free are timed on
 // their own with the same count, to show their share of the load.
 //
 // After the runs the medians and the ratios are printed.
 #include <SDL.h>
+#include <emmintrin.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -166,6 +172,100 @@ void BM_SdlRleColourKeyAlphaMod(benchmark::State& state) {
   SetPixels(state);
 }
 
+// The floor of the plain draw: the same visible opaque spans, listed once and
+// copied with memcpy, with no run walking or clipping work.
+struct Span {
+  uint32_t offset;  // destination byte offset
+  uint32_t bytes;
+  const uint8_t* source;
+};
+
+std::vector<Span> VisibleSpans(const Scene& s) {
+  std::vector<Span> spans;
+  for (int i = 0; i < kSprites; ++i) {
+    const Sprite& sp = s.set.sprites[i];
+    const int x = s.places[i].first, y = s.places[i].second;
+    for (int row = 0; row < sp.height; ++row) {
+      const int sy = y + row;
+      if (sy < 0 || sy >= kTargetHeight) continue;
+      const uint8_t* p = sp.rowTable[row];
+      int runs = *p++;
+      int col = x;
+      for (; runs != 0; --runs) {
+        const int skip = (p[0] | p[1] << 8) / 2, n = (p[2] | p[3] << 8) / 2;
+        const uint8_t* src = p + 4;
+        p = src + n * 2;
+        int c0 = col + skip, c1 = c0 + n;
+        col = c1;
+        if (c0 < 0) {
+          src -= c0 * 2;
+          c0 = 0;
+        }
+        c1 = std::min(c1, kTargetWidth);
+        if (c0 < c1)
+          spans.push_back(Span{static_cast<uint32_t>((sy * kTargetWidth + c0) * 2),
+                               static_cast<uint32_t>((c1 - c0) * 2), src});
+      }
+    }
+  }
+  return spans;
+}
+
+void BM_FloorMemcpySpans(benchmark::State& state) {
+  Scene& s = GetScene();
+  const std::vector<Span> spans = VisibleSpans(s);
+  auto* target = reinterpret_cast<uint8_t*>(s.target.data());
+  int64_t bytes = 0;
+  for (const Span& sp : spans) bytes += sp.bytes;
+  for (auto _ : state) {
+    for (const Span& sp : spans) std::memcpy(target + sp.offset, sp.source, sp.bytes);
+    benchmark::ClobberMemory();
+  }
+  state.counters["spans"] = static_cast<double>(spans.size());
+  state.counters["visibleOpaquePixels"] = static_cast<double>(bytes / 2);
+  SetPixels(state);
+}
+
+// The same spans copied 16 bytes at a time inline (the last piece overlapping).
+void BM_FloorInlineSpans(benchmark::State& state) {
+  Scene& s = GetScene();
+  const std::vector<Span> spans = VisibleSpans(s);
+  auto* target = reinterpret_cast<uint8_t*>(s.target.data());
+  for (auto _ : state) {
+    for (const Span& sp : spans) {
+      uint8_t* d = target + sp.offset;
+      const uint8_t* src = sp.source;
+      const size_t n = sp.bytes;
+      if (n >= 16) {
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+          __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+        }
+        if (i < n)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16)));
+      } else {
+        std::memcpy(d, src, n);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state);
+}
+
+// Writing the same spans without reading any source.
+void BM_FloorMemsetSpans(benchmark::State& state) {
+  Scene& s = GetScene();
+  const std::vector<Span> spans = VisibleSpans(s);
+  auto* target = reinterpret_cast<uint8_t*>(s.target.data());
+  for (auto _ : state) {
+    for (const Span& sp : spans) std::memset(target + sp.offset, 0x55, sp.bytes);
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state);
+}
+
 void BM_LoadSet200(benchmark::State& state) {
   Scene& s = GetScene();
   SpriteSet set;
@@ -190,6 +290,9 @@ void BM_MemoryReportOfOneLoad(benchmark::State& state) {
 
 constexpr int kRepetitions = 5;
 BENCHMARK(BM_OursPlain)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorMemcpySpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorInlineSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorMemsetSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SdlRleColourKey)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OursMirrored)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OursBlended)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);

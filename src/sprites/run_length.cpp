@@ -254,25 +254,137 @@ void ConvertRuns565To555(const uint8_t* const* rows, int32_t height) {
   }
 }
 
-void DrawRows(const Target& t, const uint8_t* const* rows, int32_t width, int32_t height, int32_t x,
-              int32_t y, bool mirror) {
-  if (!Drawable(t) || rows == nullptr) return;
+namespace {
+
+// Forward transparent draw with the picture's left column at x.
+void DrawForward(const Target& t, const uint8_t* const* rows, int64_t width, int64_t height, int64_t x,
+                 int64_t y) {
   const RowRange r = VisibleRows(t, y, height);
   if (r.first >= r.end) return;
   const int64_t clipW = t.clipWidth;
-  if (!mirror) {
-    if (x >= clipW || static_cast<int64_t>(x) + width <= 0) return;
-    if (x >= 0 && static_cast<int64_t>(x) + width <= clipW) {
-      for (int64_t row = r.first; row < r.end; ++row)
-        CopyRowUnclipped(RowAt(t, row) + static_cast<int64_t>(x) * 2, rows[row - y]);
-      return;
-    }
-    for (int64_t row = r.first; row < r.end; ++row) CopyRow(RowAt(t, row), rows[row - y], x, clipW);
+  if (x >= clipW || x + width <= 0) return;
+  if (x >= 0 && x + width <= clipW) {
+    for (int64_t row = r.first; row < r.end; ++row) CopyRowUnclipped(RowAt(t, row) + x * 2, rows[row - y]);
     return;
   }
+  for (int64_t row = r.first; row < r.end; ++row) CopyRow(RowAt(t, row), rows[row - y], x, clipW);
+}
+
+// Forward blended draw with the picture's left column at x.
+void BlendForward(const Target& t, const uint8_t* const* rows, int64_t height, int64_t x, int64_t y,
+                  RowBlender blend) {
+  const RowRange r = VisibleRows(t, y, height);
+  const int64_t clipW = t.clipWidth;
+  for (int64_t row = r.first; row < r.end; ++row) {
+    uint8_t* dst = RowAt(t, row);
+    const uint8_t* p = rows[row - y];
+    uint32_t runs = *p++;
+    int64_t col = x;
+    for (; runs != 0; --runs) {
+      const int64_t skip = Get16(p) >> 1;
+      const int64_t count = Get16(p + 2) >> 1;
+      const uint8_t* src = p + 4;
+      p = src + count * 2;
+      int64_t c0 = col + skip;
+      col = c0 + count;
+      if (c0 >= clipW) break;
+      if (col <= 0) continue;
+      if (c0 < 0) {
+        src -= c0 * 2;
+        c0 = 0;
+      }
+      const int64_t c1 = std::min(col, clipW);
+      BlendSpan(dst + c0 * 2, src, c1 - c0, blend);
+    }
+  }
+}
+
+// Bytes of one row: its run-count byte and runs.
+size_t RowBytes(const uint8_t* p) {
+  const uint8_t* const start = p;
+  uint32_t runs = *p++;
+  for (; runs != 0; --runs) p += 4 + Get16(p + 2);
+  return static_cast<size_t>(p - start);
+}
+
+inline void Put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+void DrawRows(const Target& t, const uint8_t* const* rows, int32_t width, int32_t height, int32_t x,
+              int32_t y, bool mirror) {
+  if (!Drawable(t) || rows == nullptr) return;
+  if (!mirror) {
+    DrawForward(t, rows, width, height, x, y);
+    return;
+  }
+  const RowRange r = VisibleRows(t, y, height);
+  if (r.first >= r.end) return;
+  const int64_t clipW = t.clipWidth;
   const int64_t right = static_cast<int64_t>(x) + width;
   if (right < 0 || static_cast<int64_t>(x) + 1 >= clipW) return;
   for (int64_t row = r.first; row < r.end; ++row) CopyRowMirrored(RowAt(t, row), rows[row - y], right, clipW);
+}
+
+size_t ImageBytes(const uint8_t* const* rows, int32_t height) {
+  size_t bytes = 2;
+  for (int32_t row = 0; row < height; ++row) bytes += RowBytes(rows[row]);
+  return bytes;
+}
+
+bool MirrorImage(const uint8_t* const* rows, int32_t width, int32_t height, uint8_t* out,
+                 const uint8_t** mirrorRows) {
+  Put16(out, static_cast<uint32_t>(height));
+  uint8_t* o = out + 2;
+  const int64_t rowBytes = static_cast<int64_t>(width) * 2;
+  const uint8_t* runStart[256];
+  for (int32_t row = 0; row < height; ++row) {
+    mirrorRows[row] = o;
+    const uint8_t* p = rows[row];
+    const uint32_t runs = *p++;
+    int64_t end = 0;  // byte position after the row's last run
+    for (uint32_t k = 0; k < runs; ++k) {
+      runStart[k] = p;
+      end += Get16(p) + Get16(p + 2);
+      p += 4 + Get16(p + 2);
+    }
+    *o++ = static_cast<uint8_t>(runs);
+    // Reversed, the gap before run k + 1 becomes the gap after run k, and the
+    // first skip is what lies right of the last run.
+    for (uint32_t k = runs; k-- > 0;) {
+      const uint8_t* run = runStart[k];
+      const uint32_t len = Get16(run + 2);
+      const int64_t skip = k + 1 == runs ? rowBytes - end : Get16(runStart[k + 1]);
+      if (skip < 0 || skip > 0xFFFF) return false;
+      Put16(o, static_cast<uint32_t>(skip));
+      Put16(o + 2, len);
+      o += 4;
+      const uint8_t* src = run + 4 + len;
+      for (uint32_t b = 0; b < len; b += 2, o += 2) {
+        src -= 2;
+        o[0] = src[0];
+        o[1] = src[1];
+      }
+    }
+  }
+  return true;
+}
+
+// Mirrored, picture column c lands on x + width - c: column width - 1 - c of
+// the mirror image, drawn forward from x + 1.
+void DrawMirrorImage(const Target& t, const uint8_t* const* mirrorRows, int32_t width, int32_t height,
+                     int32_t x, int32_t y) {
+  if (!Drawable(t) || mirrorRows == nullptr) return;
+  DrawForward(t, mirrorRows, width, height, static_cast<int64_t>(x) + 1, y);
+}
+
+void DrawMirrorImageBlended(const Target& t, const uint8_t* const* mirrorRows, int32_t /*width*/,
+                            int32_t height, int32_t x, int32_t y, RowBlender blend) {
+  if (!Drawable(t) || mirrorRows == nullptr || blend == nullptr) return;
+  BlendForward(t, mirrorRows, height, static_cast<int64_t>(x) + 1, y, blend);
 }
 
 void DrawRowsBlended(const Target& t, const uint8_t* const* rows, int32_t width, int32_t height, int32_t x,

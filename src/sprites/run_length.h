@@ -51,6 +51,25 @@ void DrawRows(const Target& target, const uint8_t* const* rows, int32_t width, i
 void DrawRowsBlended(const Target& target, const uint8_t* const* rows, int32_t width, int32_t height,
                      int32_t x, int32_t y, bool mirror, RowBlender blend);
 
+// Bytes an indexed image occupies: the row count and every row with its runs.
+size_t ImageBytes(const uint8_t* const* rows, int32_t height);
+
+// Writes the mirror image of an indexed image to out (ImageBytes bytes) and the
+// address of each of its rows to mirrorRows: every row holds the same runs in
+// reverse order, each with its pixels reversed, so that picture column c lands
+// on column width - 1 - c. False when the first skip of a row would not fit in
+// 16 bits (only for pictures wider than 32767 pixels).
+bool MirrorImage(const uint8_t* const* rows, int32_t width, int32_t height, uint8_t* out,
+                 const uint8_t** mirrorRows);
+
+// Mirrored draws through a mirror image from MirrorImage: the same pixels as
+// DrawRows / DrawRowsBlended with mirror set give for the original, drawn as a
+// forward walk.
+void DrawMirrorImage(const Target& target, const uint8_t* const* mirrorRows, int32_t width, int32_t height,
+                     int32_t x, int32_t y);
+void DrawMirrorImageBlended(const Target& target, const uint8_t* const* mirrorRows, int32_t width,
+                            int32_t height, int32_t x, int32_t y, RowBlender blend);
+
 // Opaque draw: the full width x height rectangle, transparent spans written as
 // 0 (black), clipped to the target. Never mirrored.
 void DrawRowsOpaque(const Target& target, const uint8_t* const* rows, int32_t width, int32_t height,

@@ -33,7 +33,31 @@ const HitMask& EmptyMask() {
 
 Sprite::~Sprite() { Free(); }
 
+void Sprite::FreeMirror() {
+  if (mirrorBlock != nullptr) TrackedFree(mirrorBlock);
+  mirrorBlock = nullptr;
+  mirrorUnavailable = false;
+}
+
+const uint8_t* const* Sprite::MirrorRows() const {
+  if (mirrorBlock != nullptr) return static_cast<const uint8_t* const*>(mirrorBlock);
+  if (mirrorUnavailable || rowTable == nullptr) return nullptr;
+  const size_t tableBytes = sizeof(uint8_t*) * static_cast<size_t>(height);
+  const size_t imageBytes = rle::ImageBytes(rowTable, height);
+  void* block = TrackedAlloc(tableBytes + imageBytes);
+  if (block == nullptr) return nullptr;  // tried again on the next mirrored draw
+  auto* rows = static_cast<const uint8_t**>(block);
+  if (!rle::MirrorImage(rowTable, width, height, static_cast<uint8_t*>(block) + tableBytes, rows)) {
+    TrackedFree(block);
+    mirrorUnavailable = true;
+    return nullptr;
+  }
+  mirrorBlock = block;
+  return rows;
+}
+
 void Sprite::Free() {
+  FreeMirror();
   if (rowTable != nullptr) TrackedFree(static_cast<void*>(rowTable));
   if (data != nullptr) TrackedFree(data);
   rowTable = nullptr;
@@ -74,6 +98,7 @@ int Sprite::Read(std::FILE* stream, PixelLayout pixelLayout) {
 
 int Sprite::BuildRowTable() {
   if (data == nullptr || runLength == 0) return 0;
+  FreeMirror();
   if (!rle::IndexRows(data, static_cast<size_t>(dataSize), width, height, nullptr)) return 0;
   if (rowTable != nullptr) TrackedFree(static_cast<void*>(rowTable));
   rowTable = nullptr;
@@ -87,6 +112,7 @@ int Sprite::BuildRowTable() {
 
 void Sprite::ConvertPixels(int toFiveFiveFive) {
   if (data == nullptr) return;
+  FreeMirror();
   auto convert = [toFiveFiveFive](uint8_t* pixels, size_t count) {
     if (toFiveFiveFive) {
       rle::Convert565To555Bytes(pixels, count);
@@ -119,10 +145,15 @@ void Sprite::DrawClipped(void* destination, int32_t x, int32_t y, int32_t clipWi
                          int32_t pitch, int32_t mirror) const {
   if (data == nullptr) return;
   const rle::Target t = MakeTarget(destination, clipWidth, clipHeight, pitch);
-  if (runLength != 0)
-    rle::DrawRows(t, rowTable, width, height, x, y, mirror != 0);
-  else
+  if (runLength != 0) {
+    const uint8_t* const* mirrored = mirror != 0 ? MirrorRows() : nullptr;
+    if (mirrored != nullptr)
+      rle::DrawMirrorImage(t, mirrored, width, height, x, y);
+    else
+      rle::DrawRows(t, rowTable, width, height, x, y, mirror != 0);
+  } else {
     rle::DrawRaw(t, reinterpret_cast<const uint16_t*>(data), width, height, x, y, mirror != 0);
+  }
 }
 
 void Sprite::DrawBlended(void* destination, int32_t x, int32_t y, int32_t clipWidth, int32_t clipHeight,
@@ -130,10 +161,15 @@ void Sprite::DrawBlended(void* destination, int32_t x, int32_t y, int32_t clipWi
   if (data == nullptr) return;
   const BlendRowFunc blend = GetBlendRow(mode, level);
   const rle::Target t = MakeTarget(destination, clipWidth, clipHeight, pitch);
-  if (runLength != 0)
-    rle::DrawRowsBlended(t, rowTable, width, height, x, y, mirror != 0, blend);
-  else
+  if (runLength != 0) {
+    const uint8_t* const* mirrored = mirror != 0 && blend != nullptr ? MirrorRows() : nullptr;
+    if (mirrored != nullptr)
+      rle::DrawMirrorImageBlended(t, mirrored, width, height, x, y, blend);
+    else
+      rle::DrawRowsBlended(t, rowTable, width, height, x, y, mirror != 0, blend);
+  } else {
     rle::DrawRawBlended(t, reinterpret_cast<const uint16_t*>(data), width, height, x, y, mirror != 0, blend);
+  }
 }
 
 void Sprite::DrawOpaque(void* destination, int32_t x, int32_t y, int32_t clipWidth, int32_t clipHeight,

@@ -68,6 +68,16 @@ class Sprite {
   uint8_t* data = nullptr;             // owned, tracked
   const uint8_t** rowTable = nullptr;  // owned, tracked; run-length pictures only
   PixelLayout layout = kLayout565;
+
+ private:
+  // The mirror image of a run-length picture, made on its first mirrored draw
+  // so that mirrored draws walk forward: one tracked block holding the row
+  // table (height pointers) and then the image. Freed with the picture and
+  // whenever its pixels change.
+  const uint8_t* const* MirrorRows() const;
+  void FreeMirror();
+  mutable void* mirrorBlock = nullptr;
+  mutable bool mirrorUnavailable = false;  // the mirror image cannot be made; walk mirrored
 };
 
 class HitMask {
