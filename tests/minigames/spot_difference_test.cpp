@@ -142,6 +142,19 @@ TEST_F(SpotDifferenceTest, TenMissesFillTheMarkersAndTheEleventhOnlySounds) {
   EXPECT_FALSE(marked(points[10]));
 }
 
+TEST_F(SpotDifferenceTest, InTheGapAClickIsNoPickButConfirmIsAMiss) {
+  ChosenPicture();
+  std::string script = Click(5, 320, 200);
+  script += Press(12, kKeyEnter) + Press(16, kKeyEscape);
+  Script(script);
+  EXPECT_EQ(SpotDifferenceScene(), SceneDone);
+  EXPECT_EQ(Plays(23), 1);
+  for (const int x : {320 - 8 + 2, 320 - 8 + 2 + 295}) {
+    const uint16_t px = PixelAt(x, 200 - 13 + 2);
+    EXPECT_TRUE(px == Colour(7, kTagBase) || px == Colour(8, kTagBase)) << x;
+  }
+}
+
 class SpotDifferenceShortTime : public BonusTest {
  protected:
   int Ditime() const override { return 2; }
