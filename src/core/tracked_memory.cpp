@@ -1,5 +1,7 @@
 #include "core/tracked_memory.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -41,14 +43,33 @@ int TrackedFree(void* block) {
 }
 
 int WriteMemoryReport(std::string_view path, int overwrite) {
-  std::FILE* file = plat::OpenFile(path, overwrite != 0 ? "w" : "a");
+  char report[256];
+  const int length = std::snprintf(
+      report, sizeof report,
+      "the memory report\n"
+      "=======================================================================\n\n"
+      "Count of Malloc  :       %10d\nTotal Count of Malloc  : %10d\n",
+      static_cast<int>(liveAllocations), static_cast<int>(totalAllocations));
+  if (length < 0 || static_cast<size_t>(length) >= sizeof report) return 0;
+  // The report is rewritten on every allocation. Writing over the old text
+  // instead of truncating the file first keeps the file system from flushing
+  // it to disk on every close, which made loading a large set take seconds.
+  std::FILE* file = nullptr;
+  if (overwrite != 0) {
+    file = plat::OpenFile(path, "r+b");
+    if (file == nullptr) file = plat::OpenFile(path, "wb");
+  } else {
+    file = plat::OpenFile(path, "ab");
+  }
   if (file == nullptr) return 0;
-  std::fprintf(file, "the memory report\n");
-  std::fprintf(file, "=======================================================================\n\n");
-  std::fprintf(file, "Count of Malloc  :       %10d\nTotal Count of Malloc  : %10d\n",
-               static_cast<int>(liveAllocations), static_cast<int>(totalAllocations));
-  std::fclose(file);
-  return 1;
+  bool ok = std::fwrite(report, 1, static_cast<size_t>(length), file) ==
+            static_cast<size_t>(length);
+  if (overwrite != 0) {
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::ftruncate(::fileno(file), length) == 0 && ok;
+  }
+  ok = std::fclose(file) == 0 && ok;
+  return ok ? 1 : 0;
 }
 
 int32_t TrackedLiveCount() { return liveAllocations; }
