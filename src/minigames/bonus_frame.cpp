@@ -131,6 +131,7 @@ void RunGems(BonusReward& reward) {
   switch (reward.subState) {
     case 0:
       SetActionMergeMode(1);
+      reward.mergeOn = 1;
       reward.amountShown = kGemsAmount;
       SetPrizeSprite(reward, reward.game == BonusGameKind::SlotMachine ? 7 : 11, 310, 280);
       reward.base = runState.coins;
@@ -152,6 +153,7 @@ void RunGems(BonusReward& reward) {
       break;
     default:
       SetActionMergeMode(0);
+      reward.mergeOn = 0;
       Leave(reward);
       break;
   }
@@ -161,6 +163,7 @@ void RunScore(BonusReward& reward) {
   switch (reward.subState) {
     case 0:
       SetActionMergeMode(1);
+      reward.mergeOn = 1;
       if (reward.lifeAsScore == 0) {
         reward.amountShown = kScoreAmount;
         SetPrizeSprite(reward, 4, 292, 285);
@@ -182,6 +185,7 @@ void RunScore(BonusReward& reward) {
     }
     default:
       SetActionMergeMode(0);
+      reward.mergeOn = 0;
       Leave(reward);
       break;
   }
@@ -209,6 +213,7 @@ void StartBonusReward(BonusReward& reward, BonusGameKind game, int32_t r) {
   reward.base = 0;
   reward.counted = 0;
   reward.amountShown = 1;
+  reward.mergeOn = 0;
   reward.lifeAsScore = 0;
   reward.hasSprite = 0;
   reward.sprite.Clear();
@@ -238,6 +243,12 @@ void RunBonusRewardStep(BonusReward& reward) {
     if (reward.frameCount >= 4) reward.sprite.Animate();
     reward.sprite.UpdateScreenRect(0, 0);
   }
+}
+
+void EndBonusReward(BonusReward& reward) {
+  if (reward.mergeOn == 0) return;
+  SetActionMergeMode(0);
+  reward.mergeOn = 0;
 }
 
 void DrawBonusResultPanel(void* pixels, int32_t pitch, const SpriteSet& resultSprites,

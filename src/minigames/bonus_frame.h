@@ -24,6 +24,7 @@ struct BonusReward {
   int32_t base = 0;         // the value taken at set-up
   int32_t counted = 0;      // amount counted so far
   int32_t amountShown = 0;  // the amount drawn on the panel
+  int32_t mergeOn = 0;      // a count-up switched the action merge mode on
   int32_t lifeAsScore = 0;  // a life prize at the most lives pays points instead
   int32_t hasSprite = 0;    // the prize sprite is set
   SpriteObject sprite;      // the prize sprite
@@ -39,6 +40,9 @@ void StartBonusReward(BonusReward& reward, BonusGameKind game, int32_t r);
 // One reward step (once per frame after the game is over): pays the prize,
 // counts up and sets reward.ended when the game should end.
 void RunBonusRewardStep(BonusReward& reward);
+// When the game ends in the middle of a count-up (cancel), switches the
+// action merge mode off again, as the finished count-up would have.
+void EndBonusReward(BonusReward& reward);
 // Draws the result panel over the game's picture; found < 0 skips the found count.
 void DrawBonusResultPanel(void* pixels, int32_t pitch, const SpriteSet& resultSprites,
                           const BonusReward& reward, int32_t found);

@@ -281,6 +281,7 @@ int32_t SameImageGame::Run() {
     }
   }
 
+  EndBonusReward(reward);
   frameTimer.Reset();
   musicPlayer.Stop();
   sprites.Free();

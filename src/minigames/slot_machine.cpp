@@ -252,6 +252,7 @@ int32_t SlotMachineGame::Run() {
     }
   }
 
+  EndBonusReward(reward);
   frameTimer.Reset();
   musicPlayer.Stop();
   results.Free();

@@ -322,6 +322,7 @@ int32_t SpotDifferenceGame::Run() {
     }
   }
 
+  EndBonusReward(reward);
   frameTimer.Reset();
   musicPlayer.Stop();
   pictures.Free();

@@ -4,6 +4,8 @@
 
 #include "app/scene_codes.h"
 #include "bonus_fixture.h"
+#include "input/game_actions.h"
+#include "minigames/bonus_frame.h"
 #include "platform/clock.h"
 #include "minigames/spot_difference.h"
 
@@ -153,6 +155,25 @@ TEST_F(SpotDifferenceTest, InTheGapAClickIsNoPickButConfirmIsAMiss) {
     const uint16_t px = PixelAt(x, 200 - 13 + 2);
     EXPECT_TRUE(px == Colour(7, kTagBase) || px == Colour(8, kTagBase)) << x;
   }
+}
+
+TEST_F(SpotDifferenceTest, CancelDuringTheCountUpKeepsWhatWasCounted) {
+  const int32_t p = ChosenPicture();
+  debugMode = 1;
+  std::string script;
+  for (int i = 0; i < 7; ++i) {
+    const Point c = SpotCentre(p, i, false);
+    script += Click(5 + 4 * i, c.x, c.y);
+  }
+  // Seven found, three left when the time runs out: the score prize, 125 a frame.
+  script += Press(40, kBonusDebugKeyTime) + Press(55, kKeyEscape);
+  Script(script);
+  EXPECT_EQ(SpotDifferenceScene(), SceneDone);
+  EXPECT_GT(runState.score, 0);
+  EXPECT_LT(runState.score, 5000);
+  EXPECT_EQ(runState.score % 125, 0);
+  EXPECT_EQ(actionMergeMode, 0u);
+  debugMode = 0;
 }
 
 class SpotDifferenceShortTime : public BonusTest {
