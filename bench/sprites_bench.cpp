@@ -32,6 +32,7 @@
 #include "core/tracked_memory.h"
 #include "datafiles/spr_writer.h"
 #include "graphics/blend.h"
+#include "sprites/run_length.h"
 #include "sprites/sprite_set.h"
 
 namespace {
@@ -120,6 +121,21 @@ void BM_OursPlain(benchmark::State& state) {
                  kTargetWidth * 2, 0);
     benchmark::ClobberMemory();
   }
+  SetPixels(state);
+}
+
+// The plain draw with the portable span copies only (what processors without
+// 512-bit vectors run).
+void BM_OursPlainPortable(benchmark::State& state) {
+  Scene& s = GetScene();
+  rle::UseWideCopies(false);
+  for (auto _ : state) {
+    for (int i = 0; i < kSprites; ++i)
+      s.set.Draw(s.target.data(), i, s.places[i].first, s.places[i].second, kTargetWidth, kTargetHeight,
+                 kTargetWidth * 2, 0);
+    benchmark::ClobberMemory();
+  }
+  rle::UseWideCopies(true);
   SetPixels(state);
 }
 
@@ -290,6 +306,7 @@ void BM_MemoryReportOfOneLoad(benchmark::State& state) {
 
 constexpr int kRepetitions = 5;
 BENCHMARK(BM_OursPlain)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OursPlainPortable)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorMemcpySpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorInlineSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorMemsetSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);

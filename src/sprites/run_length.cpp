@@ -5,6 +5,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace rle {
@@ -19,25 +20,40 @@ constexpr int64_t kChunk = 256;
 
 inline uint8_t* RowAt(const Target& t, int64_t row) { return t.pixels + row * static_cast<int64_t>(t.pitch); }
 
-// Copies n bytes (n even) of pixels. Runs are short, so the copy is done
-// inline in 16-byte pieces, the last piece overlapping the one before.
-inline void CopySpan(uint8_t* d, const uint8_t* s, size_t n) {
+// Copies n bytes (n even) of pixels. Runs are short and their lengths vary
+// from row to row, so the copy is done inline by size class with overlapping
+// pieces: up to 64 bytes take no loop at all.
+inline void Copy16(uint8_t* d, const uint8_t* s) {
 #if defined(__SSE2__)
-  if (n >= 16) {
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-    if (i < n)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
-    return;
-  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
 #else
-  if (n >= 16) {
-    std::memcpy(d, s, n);
+  std::memcpy(d, s, 16);
+#endif
+}
+
+inline void CopySpan(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n > 32) {
+    if (n <= 64) {
+      Copy16(d, s);
+      Copy16(d + 16, s + 16);
+      Copy16(d + n - 32, s + n - 32);
+      Copy16(d + n - 16, s + n - 16);
+      return;
+    }
+    size_t i = 0;
+    for (; i + 32 < n; i += 32) {
+      Copy16(d + i, s + i);
+      Copy16(d + i + 16, s + i + 16);
+    }
+    Copy16(d + n - 32, s + n - 32);
+    Copy16(d + n - 16, s + n - 16);
     return;
   }
-#endif
+  if (n >= 16) {
+    Copy16(d, s);
+    Copy16(d + n - 16, s + n - 16);
+    return;
+  }
   if (n >= 8) {
     uint64_t a, b;
     std::memcpy(&a, s, 8);
@@ -92,6 +108,79 @@ inline void CopyRowUnclipped(uint8_t* dst, const uint8_t* p) {
     p += 4 + len;
   }
 }
+
+#if defined(__x86_64__) && defined(__clang__)
+#define RLE_WIDE_COPIES 1
+// The same walks with 64-byte copies and a masked copy for the last piece of
+// a run, for processors with 512-bit vectors and 16-bit lane masks: a run of
+// up to 32 pixels is copied without a branch on its length.
+#define RLE_WIDE [[gnu::target("avx512f,avx512bw,avx512vl,bmi2")]]
+
+RLE_WIDE inline void CopySpanWide(uint8_t* d, const uint8_t* s, uint32_t pixels) {
+  while (pixels > 32) {
+    _mm512_storeu_si512(d, _mm512_loadu_si512(s));
+    d += 64;
+    s += 64;
+    pixels -= 32;
+  }
+  const auto m = static_cast<__mmask32>(_bzhi_u32(0xFFFFFFFFu, pixels));
+  _mm512_mask_storeu_epi16(d, m, _mm512_maskz_loadu_epi16(m, s));
+}
+
+// count rows, the first written at dst (the picture's left column), every
+// row wholly inside the clip area.
+RLE_WIDE void CopyRowsUnclippedWide(uint8_t* dst, int64_t pitch, const uint8_t* const* rows, int64_t count) {
+  for (int64_t r = 0; r < count; ++r, dst += pitch) {
+    const uint8_t* p = rows[r];
+    uint32_t runs = *p++;
+    uint8_t* d = dst;
+    for (; runs != 0; --runs) {
+      const uint32_t skip = Get16(p);
+      const uint32_t len = Get16(p + 2);
+      CopySpanWide(d + skip, p + 4, len >> 1);
+      d += skip + len;
+      p += 4 + len;
+    }
+  }
+}
+
+// count rows clipped to columns 0 .. clipW - 1, the first written to the row
+// at dst; x is the screen column of the picture's left column.
+RLE_WIDE void CopyRowsWide(uint8_t* dst, int64_t pitch, const uint8_t* const* rows, int64_t count, int64_t x,
+                           int64_t clipW) {
+  for (int64_t r = 0; r < count; ++r, dst += pitch) {
+    const uint8_t* p = rows[r];
+    uint32_t runs = *p++;
+    int64_t col = x;
+    for (; runs != 0; --runs) {
+      const int64_t skip = Get16(p) >> 1;
+      const int64_t n = Get16(p + 2) >> 1;
+      const uint8_t* src = p + 4;
+      p = src + n * 2;
+      int64_t c0 = col + skip;
+      col = c0 + n;
+      if (c0 >= clipW) break;
+      if (col <= 0) continue;
+      if (c0 < 0) {
+        src -= c0 * 2;
+        c0 = 0;
+      }
+      CopySpanWide(dst + c0 * 2, src, static_cast<uint32_t>(std::min(col, clipW) - c0));
+    }
+  }
+}
+
+bool HaveWideCopies() {
+  static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
+  return have;
+}
+#else
+bool HaveWideCopies() { return false; }
+#endif
+
+// Whether forward draws use the wide copies; on by default when the processor has them.
+bool useWideCopies = HaveWideCopies();
 
 // Writes pixels src[i0 .. i1] (i1 inclusive) of a run to columns s - i, going
 // left. Walked from the destination's leftmost column: column s - i1 + k gets
@@ -264,9 +353,21 @@ void DrawForward(const Target& t, const uint8_t* const* rows, int64_t width, int
   const int64_t clipW = t.clipWidth;
   if (x >= clipW || x + width <= 0) return;
   if (x >= 0 && x + width <= clipW) {
+#if defined(RLE_WIDE_COPIES)
+    if (useWideCopies) {
+      CopyRowsUnclippedWide(RowAt(t, r.first) + x * 2, t.pitch, rows + (r.first - y), r.end - r.first);
+      return;
+    }
+#endif
     for (int64_t row = r.first; row < r.end; ++row) CopyRowUnclipped(RowAt(t, row) + x * 2, rows[row - y]);
     return;
   }
+#if defined(RLE_WIDE_COPIES)
+  if (useWideCopies) {
+    CopyRowsWide(RowAt(t, r.first), t.pitch, rows + (r.first - y), r.end - r.first, x, clipW);
+    return;
+  }
+#endif
   for (int64_t row = r.first; row < r.end; ++row) CopyRow(RowAt(t, row), rows[row - y], x, clipW);
 }
 
@@ -327,6 +428,11 @@ void DrawRows(const Target& t, const uint8_t* const* rows, int32_t width, int32_
   const int64_t right = static_cast<int64_t>(x) + width;
   if (right < 0 || static_cast<int64_t>(x) + 1 >= clipW) return;
   for (int64_t row = r.first; row < r.end; ++row) CopyRowMirrored(RowAt(t, row), rows[row - y], right, clipW);
+}
+
+bool UseWideCopies(bool use) {
+  useWideCopies = use && HaveWideCopies();
+  return useWideCopies;
 }
 
 size_t ImageBytes(const uint8_t* const* rows, int32_t height) {

@@ -51,6 +51,12 @@ void DrawRows(const Target& target, const uint8_t* const* rows, int32_t width, i
 void DrawRowsBlended(const Target& target, const uint8_t* const* rows, int32_t width, int32_t height,
                      int32_t x, int32_t y, bool mirror, RowBlender blend);
 
+// Transparent forward draws use 512-bit copies when the processor has them.
+// UseWideCopies(false) keeps them to the portable copies, UseWideCopies(true)
+// goes back; the result says whether wide copies are now in use. The drawn
+// pixels are the same either way.
+bool UseWideCopies(bool use);
+
 // Bytes an indexed image occupies: the row count and every row with its runs.
 size_t ImageBytes(const uint8_t* const* rows, int32_t height);
 

@@ -9,6 +9,7 @@
 #include "datafiles/spr_writer.h"
 #include "graphics/blend.h"
 #include "sprite_test_util.h"
+#include "sprites/run_length.h"
 #include "sprites/sprite_set.h"
 
 using sprite_test::kSentinel;
@@ -119,6 +120,48 @@ TEST_F(MirroredDraw, UnusualRowsMatchTheReferenceDrawnAndBlended) {
         }
       ExpectSame(blended, want);
     }
+}
+
+// Rows of lengths around the sizes the copies are cut at, wholly inside the
+// clip area and cut by its edges, with both kinds of span copies.
+TEST_F(MirroredDraw, PortableAndWideCopiesPlaceTheSamePixels) {
+  SprPicture longRuns = PatternPicture(100, 4, false);
+  longRuns.runLength = true;
+  const SprPicture pictures[] = {
+      RunsPicture(70, {{{0, 32}},
+                       {{0, 33}},
+                       {{1, 64}},
+                       {{2, 65}, {1, 1}},
+                       {{0, 16}, {1, 17}, {2, 8}, {0, 9}, {1, 4}, {1, 5}, {1, 2}, {2, 1}},
+                       {{0, 70}},
+                       {{3, 31}, {0, 31}, {1, 3}},
+                       {}}),
+      longRuns,
+      PatternPicture(30, 12, true),
+  };
+  SpriteSet set;
+  ASSERT_EQ(ReadPictures(set, {pictures[0], pictures[1], pictures[2]}), 0);
+  const int32_t xs[] = {0, 1, 3, -1, -5, -33, -40, -64, -69, -70, -99, -100, 10, 20, 47, 48, -2147483647};
+  for (bool wide : {false, true}) {
+    rle::UseWideCopies(wide);
+    for (int index = 0; index < 3; ++index)
+      for (int32_t x : xs)
+        for (int32_t y : {0, -2, 15})
+          for (bool mirror : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (wide ? "wide" : "portable") << " sprite " << index << " at " << x
+                                            << ", " << y << (mirror ? " mirrored" : ""));
+            SentinelSurface got(48, 20), want(48, 20);
+            set.Draw(got.Data(), index, x, y, got.clipWidth, got.clipHeight, got.Pitch(), mirror);
+            ReferenceDraw(want, pictures[index], x, y, mirror);
+            ExpectSame(got, want);
+            // A clip area as wide as the picture, every row wholly inside it.
+            SentinelSurface inside(pictures[index].width + 2, 20), insideWant(pictures[index].width + 2, 20);
+            set.Draw(inside.Data(), index, 1, y, inside.clipWidth, inside.clipHeight, inside.Pitch(), mirror);
+            ReferenceDraw(insideWant, pictures[index], 1, y, mirror);
+            ExpectSame(inside, insideWant);
+          }
+  }
+  rle::UseWideCopies(true);
 }
 
 TEST_F(MirroredDraw, MirrorImageIsMadeOnceAndFreedWithTheSet) {
