@@ -1,0 +1,202 @@
+// The stages and rounds of the demo tree: "Data/Ini/Pelumia.ini" (start-up
+// settings, the seven stages with their rounds, the bonus-game time limits),
+// the round sections of "Data/Ini/Spritename.ini" (with its status-bar entry),
+// and the pictures of the stage-clear and game-over screens.
+//
+// Every round plays on the demo stage map "Demo.map" (ground at y 352, the
+// exit at its right end); the map type gives each stage its layout:
+//
+//   stage 1: side view with a walk-in, then the three-lane chase
+//   stage 2: underwater, then its boss underwater
+//   stage 3: overhead, then its boss overhead
+//   stage 4: side view with water drops, bats and lamps, then its boss
+//   stage 5, 6: side view, then the boss
+//   stage 7: side view, then bosses 7 and 8
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "datafiles/ini_writer.h"
+#include "datafiles/spr_writer.h"
+#include "demo.h"
+#include "demo_sprite_art.h"
+#include "platform/files.h"
+
+using namespace demo_sprites;
+
+namespace {
+
+constexpr int kStages = 7;
+constexpr int kGround = 352;  // the demo map's floor line
+
+struct SpritePlacement {
+  int x, y, kind, set;
+};
+
+struct RoundSpec {
+  int stage, round;
+  int mapType;
+  int startEvent;
+  const char* music;
+  std::vector<std::string> sets;  // "Spritename.ini" names; "sprite%d" index into them
+  std::vector<SpritePlacement> sprites;
+};
+
+const std::vector<RoundSpec>& Rounds() {
+  static const std::vector<RoundSpec> rounds = {
+      {1, 1, 0, 1, "Stage01.mp3", {"Brawler", "Gunner"},
+       {{700, kGround, 9, 0}, {1000, kGround, 13, 0}, {1400, kGround, 17, 1}}},
+      {1, 2, 1, 0, "Boss.mp3", {"LaneBoss"}, {{560, 300, 1, 0}}},
+      {2, 1, 10, 0, "Stage02.mp3", {"Diver", "Swooper"},
+       {{800, 200, 25, 0}, {1200, 150, 27, 1}}},
+      {2, 2, 12, 0, "Boss.mp3", {"Boss2"}, {{900, kGround, 2, 0}}},
+      {3, 1, 20, 0, "Stage03.mp3", {"Brawler", "Bomber"},
+       {{600, 300, 10, 0}, {1100, 200, 21, 1}}},
+      {3, 2, 22, 0, "Boss.mp3", {"Boss3"}, {{900, 200, 3, 0}}},
+      {4, 1, 0, 1, "Stage04.mp3", {"Gunner", "Riser"},
+       {{900, kGround, 18, 0}, {1300, kGround, 29, 1}}},
+      {4, 2, 2, 0, "Boss.mp3", {"Boss4"}, {{900, 200, 4, 0}}},
+      {5, 1, 0, 1, "Stage05.mp3", {"Dropper", "Brawler"},
+       {{800, 150, 31, 0}, {1200, kGround, 11, 1}}},
+      {5, 2, 2, 0, "Boss.mp3", {"Boss5"}, {{900, kGround, 5, 0}}},
+      {6, 1, 0, 1, "Stage06.mp3", {"Bomber", "Gunner"},
+       {{800, 180, 22, 0}, {1250, kGround, 19, 1}}},
+      {6, 2, 2, 0, "Boss.mp3", {"Boss6"}, {{900, kGround, 6, 0}}},
+      {7, 1, 0, 1, "Stage07.mp3", {"Brawler", "Swooper", "Riser"},
+       {{700, kGround, 14, 0}, {1000, 150, 28, 1}, {1400, kGround, 30, 2}}},
+      {7, 2, 2, 0, "Boss.mp3", {"Boss7"}, {{900, kGround, 7, 0}}},
+      {7, 3, 2, 0, "Boss.mp3", {"Boss8"}, {{900, kGround, 8, 0}}},
+  };
+  return rounds;
+}
+
+std::string RoundSection(int stage, int round) {
+  char name[32];
+  std::snprintf(name, sizeof name, "STAGE%03d-ROUND%03d", stage, round);
+  return name;
+}
+
+void WriteRound(IniWriter& ini, const RoundSpec& r) {
+  ini.Section(RoundSection(r.stage, r.round));
+  ini.Int("maptype", r.mapType);
+  ini.Int("briefing", r.round == 1 ? 1 : 0);
+  ini.Int("roundstartevent", r.startEvent);
+  ini.Int("limittime", 300);
+  ini.String("map", "Demo.map");
+  ini.IntList("setitem", {2, 1, 1, 0});
+  ini.Int("layer", 4);  // the map's ground layer, which holds its placed objects
+  ini.IntList("pelumiapos", {100, kGround});
+  ini.IntList("pelumiamovepos", {220, kGround});
+  ini.Int("total", static_cast<int>(r.sprites.size()));
+  for (size_t i = 0; i < r.sprites.size(); ++i) {
+    const SpritePlacement& s = r.sprites[i];
+    ini.IntList("sprite" + std::to_string(i), {s.x, s.y, s.kind, s.set});
+    if (r.startEvent == 1) ini.IntList("spritepos" + std::to_string(i), {s.x - 60, s.y});
+  }
+  // Two locked boxes on the ground holding a coin and a heart.
+  const bool boss = r.mapType % 10 != 0;
+  ini.Int("item", boss ? 0 : 2);
+  if (!boss) {
+    ini.IntList("Item0", {480, kGround, 1, 0});
+    ini.IntList("Itemtype0", {0, 0});
+    ini.IntList("Item1", {1500, kGround, 2, 0});
+    ini.IntList("Itemtype1", {0, 0});
+  }
+  // A lift over the pit.
+  ini.Int("mapobj", boss ? 0 : 1);
+  if (!boss) {
+    ini.IntList("mapobj0", {600, 300, 0, 0});
+    ini.IntList("mapobjpos0", {600, 240});
+  }
+  ini.Int("mapeffect", 0);
+  if (r.stage == 4) {  // the water, bat and lamp lists are read in its rounds 1 and 2
+    ini.Int("water", 2);
+    ini.IntList("water0", {400, 40, 0, 0});
+    ini.IntList("water1", {1100, 40, 0, 0});
+    ini.Int("bat", 2);
+    ini.IntList("bat0", {700, 80, 0, 60});
+    ini.IntList("bat1", {1300, 60, 0, 80});
+    ini.Int("lamp", 1);
+    ini.IntList("lamp0", {960, 100, 0, 0});
+  }
+  ini.String("bgmname", r.music);
+}
+
+bool Fail(const std::string& what) {
+  std::fprintf(stderr, "demodata: cannot write %s\n", what.c_str());
+  return false;
+}
+
+// The stage bonus screen: 0 the tally panel, 1-10 the line digits, 11-20 the
+// total's digits, 21-24 the four phases of the blinking marker.
+SprFile StageClearSprites() {
+  SprFile f;
+  Canvas panel(420, 250, Rgb(30, 40, 90));
+  panel.Frame(0, 0, 420, 250, Rgb(240, 230, 120));
+  panel.Text("1", 20, 40, 4, Rgb(250, 250, 250));
+  panel.Text("2", 20, 80, 4, Rgb(250, 250, 250));
+  panel.Text("3", 20, 120, 4, Rgb(250, 250, 250));
+  panel.Text("4", 20, 160, 4, Rgb(250, 250, 250));
+  f.pictures.push_back(panel.Picture());
+  AppendDigits(f.pictures, 3, Rgb(250, 250, 250));
+  AppendDigits(f.pictures, 3, Rgb(250, 220, 60));
+  for (int phase = 0; phase < 4; ++phase) {
+    Canvas marker(24, 24);
+    marker.Disc(12, 12, 6 + phase * 2, Rgb(250, 120 + phase * 30, 60));
+    f.pictures.push_back(marker.Picture());
+  }
+  return f;
+}
+
+// The game-over screen: 0 the "continue" sign, 1-10 the countdown 9 to 0.
+SprFile GameOverSprites() {
+  SprFile f;
+  Canvas sign(300, 60, Rgb(90, 20, 20));
+  sign.Frame(0, 0, 300, 60, Rgb(250, 250, 250));
+  sign.Text("13", 120, 10, 5, Rgb(250, 250, 250));
+  f.pictures.push_back(sign.Picture());
+  for (int k = 1; k <= 10; ++k) f.pictures.push_back(DigitPicture(10 - k, 5, Rgb(250, 230, 80)));
+  return f;
+}
+
+}  // namespace
+
+bool WriteDemoStages(const std::string& root) {
+  if (!plat::MakeFolder(root + "/Data/Ini")) return Fail(root + "/Data/Ini");
+
+  IniWriter ini;
+  ini.Comment("Pelumia demo data: start-up settings, stages and rounds");
+  ini.Section("EXEC");
+  ini.Int("fullmode", 0);  // the demo starts in a window
+  ini.Int("numstage", kStages);
+  ini.Section("MINIGAME");
+  ini.Int("ditime", 60);
+  ini.Int("sitime", 60);
+  for (int stage = 1; stage <= kStages; ++stage) {
+    char name[16];
+    std::snprintf(name, sizeof name, "STAGE%03d", stage);
+    ini.Section(name);
+    ini.Int("numround", stage == kStages ? 3 : 2);
+  }
+  for (const RoundSpec& r : Rounds()) WriteRound(ini, r);
+  if (!ini.SaveToFile(root + "/Data/Ini/Pelumia.ini")) return Fail(root + "/Data/Ini/Pelumia.ini");
+
+  // The whole "Spritename.ini": the status-bar entry and the rounds' object sets.
+  IniWriter names;
+  names.Comment("Pelumia demo data: status-bar sprites and the object sets of each round");
+  names.Section("GAMEINTERFACE");
+  names.String("sprite", "Interface.spr");
+  for (const RoundSpec& r : Rounds()) {
+    names.Section(RoundSection(r.stage, r.round));
+    names.Int("total", static_cast<int>(r.sets.size()));
+    for (size_t i = 0; i < r.sets.size(); ++i) names.String("filename" + std::to_string(i), r.sets[i]);
+  }
+  if (!names.SaveToFile(root + "/Data/Ini/Spritename.ini")) return Fail(root + "/Data/Ini/Spritename.ini");
+
+  if (!SaveSpriteFile(root + "/Data/stage_clear.spr", StageClearSprites())) return Fail(root + "/Data/stage_clear.spr");
+  if (!SaveSpriteFile(root + "/Data/gameover.spr", GameOverSprites())) return Fail(root + "/Data/gameover.spr");
+  return true;
+}
+
+static const bool registered = RegisterDemoPart("stages", 70, WriteDemoStages);
