@@ -20,40 +20,25 @@ constexpr int64_t kChunk = 256;
 
 inline uint8_t* RowAt(const Target& t, int64_t row) { return t.pixels + row * static_cast<int64_t>(t.pitch); }
 
-// Copies n bytes (n even) of pixels. Runs are short and their lengths vary
-// from row to row, so the copy is done inline by size class with overlapping
-// pieces: up to 64 bytes take no loop at all.
-inline void Copy16(uint8_t* d, const uint8_t* s) {
-#if defined(__SSE2__)
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-#else
-  std::memcpy(d, s, 16);
-#endif
-}
-
+// Copies n bytes (n even) of pixels. Runs are short, so the copy is done
+// inline in 16-byte pieces, the last piece overlapping the one before.
 inline void CopySpan(uint8_t* d, const uint8_t* s, size_t n) {
-  if (n > 32) {
-    if (n <= 64) {
-      Copy16(d, s);
-      Copy16(d + 16, s + 16);
-      Copy16(d + n - 32, s + n - 32);
-      Copy16(d + n - 16, s + n - 16);
-      return;
-    }
-    size_t i = 0;
-    for (; i + 32 < n; i += 32) {
-      Copy16(d + i, s + i);
-      Copy16(d + i + 16, s + i + 16);
-    }
-    Copy16(d + n - 32, s + n - 32);
-    Copy16(d + n - 16, s + n - 16);
-    return;
-  }
+#if defined(__SSE2__)
   if (n >= 16) {
-    Copy16(d, s);
-    Copy16(d + n - 16, s + n - 16);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    if (i < n)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
     return;
   }
+#else
+  if (n >= 16) {
+    std::memcpy(d, s, n);
+    return;
+  }
+#endif
   if (n >= 8) {
     uint64_t a, b;
     std::memcpy(&a, s, 8);
