@@ -1,20 +1,26 @@
 #include "round/game_scene.h"
 
-#include <cstdio>
-
 #include "app/common_resources.h"
 #include "app/scene_codes.h"
 #include "app/scenes.h"
 #include "core/ini_file.h"
 #include "frontend/briefing.h"
 #include "frontend/save_menu.h"
+#include "frontend/story_stills.h"
+#include "frontend/title_stills.h"
 #include "frontend/world_map.h"
-#include "round/pending_round_calls.h"
+#include "minigames/same_image.h"
+#include "minigames/slot_machine.h"
+#include "minigames/spot_difference.h"
+#include "player/special_attack.h"
+#include "player/walk_in.h"
 #include "round/round_end.h"
 #include "round/round_load.h"
 #include "round/round_loop.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
+
+#include <cstdio>
 
 namespace {
 int32_t SpotDifference() { return SpotDifferenceScene(); }

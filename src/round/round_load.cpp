@@ -8,16 +8,18 @@
 #include "audio/music_player.h"
 #include "core/ini_file.h"
 #include "core/random.h"
-#include "graphics/graphics_globals.h"
 #include "graphics/graphics_device.h"
+#include "graphics/graphics_globals.h"
 #include "graphics/surface.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "round/bubbles.h"
 #include "round/frame_dispatch.h"
 #include "round/game_scene.h"
-#include "round/pending_round_calls.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "round/shadows.h"
+#include "round/stage_renderers.h"
 
 SpriteSet objectSprites[kObjectSetCount];
 AnimationSet objectAnims[kObjectSetCount];

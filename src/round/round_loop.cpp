@@ -1,13 +1,13 @@
 #include "round/round_loop.h"
 
-#include <string>
-
 #include "app/message_pump.h"
 #include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
 #include "core/random.h"
+#include "enemies/boss_frame.h"
+#include "enemies/bosses_1_4.h"
 #include "frontend/save_menu.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
@@ -16,12 +16,14 @@
 #include "round/effects.h"
 #include "round/frame_dispatch.h"
 #include "round/game_scene.h"
-#include "round/pending_round_calls.h"
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/round_load.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
+#include "round/shadows.h"
+
+#include <string>
 
 namespace {
 
