@@ -236,6 +236,27 @@ TEST_F(InGameScenesTest, LoadRoundWritesTheContinueRecord) {
   EXPECT_EQ(bytes[4], 1);
   EXPECT_EQ(static_cast<uint8_t>(bytes[12]) | (static_cast<uint8_t>(bytes[13]) << 8), 300);
 
+  // A save chosen to load is laid over the fresh round; a player's save skips
+  // the walk-in, the automatic one keeps it.
+  roundPool[1].x = 321;
+  ASSERT_EQ(WriteSaveFile("Save//Data04.sav", 0), 1);
+  UnloadRound();
+  roundScenes.restoreRoundAfterLoad = [] { calls.push_back("restore"); };
+  roundScenes.skipRoundStartEvent = [] { calls.push_back("skip walk-in"); };
+  for (const int32_t automatic : {0, 1}) {
+    calls.clear();
+    loadPending = 1;
+    loadedAutoSave = automatic;
+    std::snprintf(savePath, sizeof savePath, "%s", "Save//Data04.sav");
+    EXPECT_EQ(LoadRoundScene(), ScenePlayRound);
+    EXPECT_EQ(loadPending, 0);
+    EXPECT_EQ(roundPool[1].x, 321);
+    const std::vector<std::string> expected =
+        automatic != 0 ? std::vector<std::string>{"restore"} : std::vector<std::string>{"restore", "skip walk-in"};
+    EXPECT_EQ(calls, expected);
+    UnloadRound();
+  }
+
   // A save chosen to load whose object part cannot be read fails the load.
   loadPending = 1;
   std::snprintf(savePath, sizeof savePath, "%s", "Save//Data05.sav");
