@@ -19,6 +19,7 @@
 // After the runs the medians and the ratios are printed.
 #include <SDL.h>
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -282,6 +283,70 @@ void BM_FloorMemsetSpans(benchmark::State& state) {
   SetPixels(state);
 }
 
+#if defined(__x86_64__) && defined(__clang__)
+// The same spans with the 512-bit and masked copies the draw uses when the
+// processor has them: the copies alone, without walking the runs.
+[[gnu::target("avx512f,avx512bw,avx512vl,bmi2")]] void CopyWideSpans(uint8_t* target, const std::vector<Span>& spans) {
+  for (const Span& sp : spans) {
+    uint8_t* d = target + sp.offset;
+    const uint8_t* src = sp.source;
+    uint32_t px = sp.bytes / 2;
+    while (px > 32) {
+      _mm512_storeu_si512(d, _mm512_loadu_si512(src));
+      d += 64;
+      src += 64;
+      px -= 32;
+    }
+    const auto m = static_cast<__mmask32>(_bzhi_u32(0xFFFFFFFFu, px));
+    _mm512_mask_storeu_epi16(d, m, _mm512_maskz_loadu_epi16(m, src));
+  }
+}
+
+void BM_FloorWideSpans(benchmark::State& state) {
+  if (!__builtin_cpu_supports("avx512bw")) {
+    state.SkipWithError("no 512-bit vectors");
+    return;
+  }
+  Scene& s = GetScene();
+  const std::vector<Span> spans = VisibleSpans(s);
+  auto* target = reinterpret_cast<uint8_t*>(s.target.data());
+  for (auto _ : state) {
+    CopyWideSpans(target, spans);
+    benchmark::ClobberMemory();
+  }
+  SetPixels(state);
+}
+
+#endif
+
+// Walking the runs and clipping them without copying anything.
+void BM_FloorWalkOnly(benchmark::State& state) {
+  Scene& s = GetScene();
+  for (auto _ : state) {
+    int64_t total = 0;
+    for (int i = 0; i < kSprites; ++i) {
+      const Sprite& sp = s.set.sprites[i];
+      const int x = s.places[i].first, y = s.places[i].second;
+      const int r0 = std::max(0, -y), r1 = std::min(sp.height, kTargetHeight - y);
+      for (int row = r0; row < r1; ++row) {
+        const uint8_t* p = sp.rowTable[row];
+        int runs = *p++;
+        int64_t col = x;
+        for (; runs != 0; --runs) {
+          const int skip = (p[0] | p[1] << 8) >> 1, n = (p[2] | p[3] << 8) >> 1;
+          p += 4 + n * 2;
+          col += skip;
+          int64_t c0 = std::max<int64_t>(col, 0), c1 = std::min<int64_t>(col + n, kTargetWidth);
+          col += n;
+          total += c1 > c0 ? c1 - c0 : 0;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  SetPixels(state);
+}
+
 void BM_LoadSet200(benchmark::State& state) {
   Scene& s = GetScene();
   SpriteSet set;
@@ -310,6 +375,10 @@ BENCHMARK(BM_OursPlainPortable)->Repetitions(kRepetitions)->ReportAggregatesOnly
 BENCHMARK(BM_FloorMemcpySpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorInlineSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorMemsetSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+#if defined(__x86_64__) && defined(__clang__)
+BENCHMARK(BM_FloorWideSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+#endif
+BENCHMARK(BM_FloorWalkOnly)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SdlRleColourKey)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OursMirrored)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OursBlended)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
@@ -333,8 +402,36 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// Both sides must draw the same pixels for the rates to compare: one frame of
+// each from a cleared target, compared pixel by pixel.
+bool SameFrameAsSdl() {
+  Scene& s = GetScene();
+  std::fill(s.target.begin(), s.target.end(), 0);
+  SDL_FillRect(s.sdlTarget, nullptr, 0);
+  int64_t covered = 0;
+  for (int i = 0; i < kSprites; ++i) {
+    s.set.Draw(s.target.data(), i, s.places[i].first, s.places[i].second, kTargetWidth, kTargetHeight,
+               kTargetWidth * 2, 0);
+    SDL_Rect at{s.places[i].first, s.places[i].second, kSide, kSide};
+    SDL_BlitSurface(s.sdlSprites[i], nullptr, s.sdlTarget, &at);
+  }
+  int64_t differ = 0;
+  for (int y = 0; y < kTargetHeight; ++y) {
+    const auto* theirs = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(s.sdlTarget->pixels) +
+                                                           y * s.sdlTarget->pitch);
+    for (int x = 0; x < kTargetWidth; ++x) {
+      differ += theirs[x] != s.target[y * kTargetWidth + x];
+      covered += theirs[x] != 0;
+    }
+  }
+  std::printf("one frame: %lld of %d target pixels covered, %lld differ between our draw and SDL's\n",
+              static_cast<long long>(covered), kTargetWidth * kTargetHeight, static_cast<long long>(differ));
+  return differ == 0;
+}
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (!SameFrameAsSdl()) std::printf("the two sides draw different pixels: their rates do not compare\n");
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&reporter](const char* slow, const char* fast) {
@@ -347,6 +444,12 @@ int main(int argc, char** argv) {
               ratio("BM_SdlRleColourKey", "BM_OursPlain"));
   std::printf("  mirrored run-length draw vs SDL RLE colour-keyed blit:   %.2fx (goal 1x)\n",
               ratio("BM_SdlRleColourKey", "BM_OursMirrored"));
+  std::printf("  plain draw with portable copies only vs SDL:              %.2fx\n",
+              ratio("BM_SdlRleColourKey", "BM_OursPlainPortable"));
+  std::printf("  floors vs SDL (what the plain draw could reach at best):\n");
+  for (const char* floor : {"BM_FloorMemcpySpans", "BM_FloorInlineSpans", "BM_FloorMemsetSpans",
+                            "BM_FloorWideSpans", "BM_FloorWalkOnly"})
+    std::printf("    %-22s %.2fx\n", floor + 3, ratio("BM_SdlRleColourKey", floor));
   std::printf("  blended half-and-half draw vs SDL RLE blit, alpha 128:   %.2fx\n",
               ratio("BM_SdlRleColourKeyAlphaMod", "BM_OursBlended"));
   const double share = ratio("BM_MemoryReportOfOneLoad", "BM_LoadSet200");
