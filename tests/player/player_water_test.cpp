@@ -8,6 +8,7 @@
 #include "player_fixture.h"
 #include "round/bubbles.h"
 #include "round/frame_dispatch.h"
+#include "round/items.h"
 
 namespace player_test {
 namespace {
@@ -304,6 +305,108 @@ TEST_F(FreeMoveTest, AWallAheadStopsTheSwimmer) {
   SwimFrames(120);
   // The right edge (x + 9) ends on the last pixel before the wall.
   EXPECT_EQ(Hero().x + (kBodyWidth - kHotX), 15 * kTile - 1);
+}
+
+TEST_F(FreeMoveTest, UnderwaterTheExitFloorOfRound2WalksThePlayerOutAndOverheadItDoesNot) {
+  for (const bool overhead : {false, true}) {
+    SCOPED_TRACE(overhead ? "overhead" : "underwater");
+    Grid grid;
+    grid.Row(kFloorRow, TileExitFloor);
+    LoadStageMap(grid);
+    PlaceHero(560, kFloorY);
+    runState.round = 2;
+    roundCleared = 0;
+    if (overhead) {
+      Overhead();
+    } else {
+      Underwater();
+    }
+    int frames = 0;
+    while (roundCleared == 0 && frames < 60) {
+      if (overhead) {
+        WalkFrame();
+      } else {
+        SwimFrame();
+      }
+      ++frames;
+    }
+    EXPECT_EQ(Hero().terrain, overhead ? 0 : 7);
+    EXPECT_EQ(roundCleared, overhead ? 0 : 1);
+    if (!overhead) EXPECT_EQ(carriedHp, Hero().hp);
+  }
+}
+
+TEST_F(FreeMoveTest, TheFlightEndsWhereThePlayerIsInTheRestingActionOfTheLayout) {
+  for (const bool overhead : {false, true}) {
+    SCOPED_TRACE(overhead ? "overhead" : "underwater");
+    PlaceHero(kStartX, kStartY);
+    Hero().SetAnimation(PlayerFlight);
+    Hero().selection = 1;
+    controlEnabled = 0;
+    flightFrames = 299;
+    const int32_t y = Hero().y;
+    if (overhead) {
+      UpdatePlayerOverhead(0);
+    } else {
+      UpdatePlayerUnderwater(0);
+    }
+    EXPECT_EQ(flightFrames, 0);
+    EXPECT_EQ(controlEnabled, 1);
+    EXPECT_EQ(Hero().selection, -1);
+    EXPECT_EQ(Hero().animation, overhead ? PlayerFall : PlayerSwim);
+    EXPECT_EQ(Hero().jumpPower, 0);
+    EXPECT_LE(Hero().y, y);
+  }
+}
+
+TEST_F(FreeMoveTest, ATouchedItemIsPickedUpUnderwater) {
+  Underwater();
+  const int item = SpawnItem(kItemDrop, kStartX, kStartY, 5, 0);
+  ASSERT_GE(item, 0);
+  itemPool[item].SetSpriteSet(&heroSprites);
+  itemPool[item].SetAnimationSet(&heroAnimations);
+  itemPool[item].UpdateScreenRect(0, 0);
+  runState.score = 0;
+  SwimFrame();
+  EXPECT_EQ(itemPool[item].active, 0);
+  EXPECT_EQ(runState.score, 100);
+}
+
+TEST_F(FreeMoveTest, AHurtPlayerDriftsAwayFromTheHitAndUnderwaterABarrierPushesLeft) {
+  struct Case {
+    const char* name;
+    bool overhead;
+    int32_t side;
+    int32_t terrain;
+    int32_t velX;
+  };
+  const Case cases[] = {
+      {"underwater, hit from the left", false, 0, 0, 1},
+      {"underwater, hit from the right", false, 1, 0, -1},
+      {"underwater, against a barrier", false, 0, 12, -1},
+      {"overhead, against a barrier keeps the side", true, 0, 12, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaceHero(kStartX, kStartY);
+    if (c.overhead) {
+      Overhead();
+    } else {
+      Underwater();
+    }
+    hitSide = c.side;
+    Hero().terrain = c.terrain;
+    Hero().state = kStateKnockBack;
+    if (c.overhead) {
+      PlayerControlOverhead();
+    } else {
+      PlayerControlUnderwater();
+    }
+    EXPECT_EQ(Hero().animation, PlayerKnockBack);
+    EXPECT_EQ(Hero().airborne, 0);
+    EXPECT_EQ(Hero().velX, c.velX);
+    underwaterRound = overheadRound = 0;
+  }
 }
 
 TEST_F(FreeMoveTest, MomentumDecaysOneStepEvery11Calls) {
