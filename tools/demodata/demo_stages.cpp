@@ -3,7 +3,7 @@
 // the round sections of "Data/Ini/Spritename.ini" (with its status-bar entry),
 // and the pictures of the stage-clear and game-over screens.
 //
-// Every round plays on the demo stage map "Demo.map" (ground at y 352, the
+// Every round plays on the demo stage map "Demo.map" (floor row at y 352, the
 // exit at its right end); the map type gives each stage its layout:
 //
 //   stage 1: side view with a walk-in, then the three-lane chase
@@ -28,7 +28,7 @@ using namespace demo_sprites;
 namespace {
 
 constexpr int kStages = 7;
-constexpr int kGround = 352;  // the demo map's floor line
+constexpr int kGround = 351;  // standing on the demo map's floor row (its top is y 352)
 
 struct SpritePlacement {
   int x, y, kind, set;
