@@ -106,6 +106,24 @@ int32_t KeyItemType(int32_t lock) {
   }
 }
 
+// The player rides the enemy it landed on.
+void StandOnEnemy(GameObject& player) {
+  if (standOnIndex < 1 || standOnIndex >= kRoundPoolSize) return;
+  const GameObject& enemy = roundPool[standOnIndex];
+  player.y = enemy.y - 20;
+  int32_t h = 0;
+  if (enemy.GetSpriteSet() != nullptr) h = enemy.GetSpriteSet()->GetHitMask(enemy.GetCurrentSprite()).hitRect.top;
+  const int32_t sy = stageMap.GetScrollY();
+  // The world rectangle moves so that its bottom (on screen) meets the top of
+  // the enemy's hit box; its height stays.
+  const int32_t delta = (enemy.rect.top + h) - (player.rect.bottom - sy);
+  player.rect.top += delta;
+  player.rect.bottom += delta;
+  PlaceShield(player, player.x, enemy.y - enemy.GetHotSpotY() - 40);
+}
+
+}  // namespace
+
 void TouchItems(GameObject& player) {
   const int item = FindItemInRect(PlayerScreenRect());
   if (item < 0 || item >= kItemPoolSize) return;
@@ -160,23 +178,20 @@ void CountPoolTimers() {
   }
 }
 
-// The player rides the enemy it landed on.
-void StandOnEnemy(GameObject& player) {
-  if (standOnIndex < 1 || standOnIndex >= kRoundPoolSize) return;
-  const GameObject& enemy = roundPool[standOnIndex];
-  player.y = enemy.y - 20;
-  int32_t h = 0;
-  if (enemy.GetSpriteSet() != nullptr) h = enemy.GetSpriteSet()->GetHitMask(enemy.GetCurrentSprite()).hitRect.top;
-  const int32_t sy = stageMap.GetScrollY();
-  // The world rectangle moves so that its bottom (on screen) meets the top of
-  // the enemy's hit box; its height stays.
-  const int32_t delta = (enemy.rect.top + h) - (player.rect.bottom - sy);
-  player.rect.top += delta;
-  player.rect.bottom += delta;
-  PlaceShield(player, player.x, enemy.y - enemy.GetHotSpotY() - 40);
+void LowHpAlarm(GameObject& player) {
+  if (player.hp > kLowHp) {
+    if (player.warned != 0) {
+      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(10000);
+      player.warned = 0;
+    }
+  } else if (player.animation != PlayerDeath && player.animation != PlayerPitFall) {
+    PlaySoundEffect(15, 0);
+    if (player.warned == 0) {
+      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(5000);
+      player.warned = 1;
+    }
+  }
 }
-
-}  // namespace
 
 void VerticalMotionStep(int32_t* y, int32_t* power) {
   *y -= *power / 5 + 1;
@@ -265,18 +280,7 @@ void UpdatePlayerSideView(int32_t index) {
   }
 
   // 2. Low-HP alarm.
-  if (p.hp > kLowHp) {
-    if (p.warned != 0) {
-      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(10000);
-      p.warned = 0;
-    }
-  } else if (p.animation != PlayerDeath && p.animation != PlayerPitFall) {
-    PlaySoundEffect(15, 0);
-    if (p.warned == 0) {
-      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(5000);
-      p.warned = 1;
-    }
-  }
+  LowHpAlarm(p);
 
   // 3. Active, and in the draw list.
   p.active = 1;

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+class GameObject;
+
 // Tile attribute bits (GetTileAttr of the stage map; 0 outside the grid).
 constexpr uint16_t TileGround = 0x0001;      // floor; exactly 1 is a thin floor
 constexpr uint16_t TileSlopeMask = 0x000E;   // slope type 2..12, 0 none
@@ -36,3 +38,14 @@ int32_t SlopeDeltaY(int32_t dx, int32_t slopeType);
 int PushOutOfWall(int32_t index, int32_t direction, int32_t skip);
 // One vertical motion step: y -= power / 5 + 1, then power -= 3.
 void VerticalMotionStep(int32_t* y, int32_t* power);
+
+// The item the player touches this frame: an item is picked up; a locked box
+// opens (Up held, a key of its lock spent) or tells the player it is locked.
+// Shared by every layout.
+void TouchItems(GameObject& player);
+// The pool timers: items and effects with a running spawnCount disappear after
+// 300 and 120 frames.
+void CountPoolTimers();
+// The low-HP alarm: the warning sound and the music turned down while hp is 50
+// or less, the music restored once it is above.
+void LowHpAlarm(GameObject& player);

@@ -26,10 +26,7 @@ constexpr uint32_t kInvulnerableMs = 3000;
 constexpr int32_t kPitTop = 400;
 constexpr int32_t kFlightFrames = 300;
 constexpr int32_t kHiddenFrames = 600;
-constexpr int32_t kLowHp = 50;
 constexpr int32_t kSpikeDamage = 50;
-constexpr int32_t kItemBoxFrames = 300;
-constexpr int32_t kEffectCountFrames = 120;
 constexpr int32_t kMomentumDecayFrames = 11;
 constexpr int32_t kBuoyancyFrames = 3;
 constexpr int32_t kBubbleInterval = 5;
@@ -407,92 +404,6 @@ void Timers(GameObject& p, Layout layout) {
     if (playerHidden >= kHiddenFrames) {
       p.specialTimer = 0;
       playerHidden = 0;
-    }
-  }
-}
-
-void LowHpAlarm(GameObject& p) {
-  if (p.hp > kLowHp) {
-    if (p.warned != 0) {
-      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(10000);
-      p.warned = 0;
-    }
-  } else if (p.animation != PlayerDeath && p.animation != PlayerPitFall) {
-    PlaySoundEffect(15, 0);
-    if (p.warned == 0) {
-      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(5000);
-      p.warned = 1;
-    }
-  }
-}
-
-int32_t* KeyCounter(int32_t lock) {
-  switch (lock) {
-    case 1: return &runState.keyA;
-    case 2: return &runState.keyB;
-    case 3: return &runState.keyC;
-    default: return nullptr;
-  }
-}
-
-int32_t KeyItemType(int32_t lock) {
-  switch (lock) {
-    case 1: return 3;
-    case 2: return 12;
-    default: return 9;
-  }
-}
-
-// Items picked up and locked boxes opened, as in side-view rounds.
-void TouchItems(GameObject& p) {
-  const int item = FindItemInRect(PlayerScreenRect());
-  if (item < 0 || item >= kItemPoolSize) return;
-  GameObject& it = itemPool[item];
-  if (it.kind != kItemBox) {
-    SpawnEffect(kEffectOnce, it.x, it.y - 20, 12, 1);
-    it.active = 0;
-    if (it.linkedEffect != -1) FreeEffect(it.linkedEffect);
-    ApplyItemPickup(it.dropItem);
-    PlaySoundEffect(22, 0);
-    return;
-  }
-  int32_t* key = KeyCounter(it.itemType);
-  const bool hasKey = key != nullptr && *key >= 1;
-  if (hasKey && hintKeyShown == 0) {
-    hintKey = 1;
-    hintKeyShown = 1;
-    hintTime = plat::NowMs();
-  }
-  if (upHeld == 0 || it.invulnerable != 0) return;
-  if (!hasKey) {
-    PlaySoundEffect(23, 0);
-    return;
-  }
-  const int spawned = SpawnItem(kItemKey, p.x, p.y - 81, KeyItemType(it.itemType), 0);
-  // With the item pool full the box stays shut and the key is kept.
-  if (spawned < 0 || spawned >= kItemPoolSize) return;
-  *key -= 1;
-  PlaySoundEffect(20, 0);
-  it.invulnerable = 1;
-  itemPool[spawned].selection = item;
-}
-
-void CountPoolTimers() {
-  for (GameObject& it : itemPool) {
-    if (it.spawnCount == 0) continue;
-    it.spawnCount += 1;
-    if (it.spawnCount >= kItemBoxFrames) {
-      it.active = 0;
-      if (it.linkedEffect != -1) FreeEffect(it.linkedEffect);
-      it.spawnCount = 0;
-    }
-  }
-  for (GameObject& fx : effectPool) {
-    if (fx.spawnCount == 0) continue;
-    fx.spawnCount += 1;
-    if (fx.spawnCount >= kEffectCountFrames) {
-      fx.active = 0;
-      fx.spawnCount = 0;
     }
   }
 }
