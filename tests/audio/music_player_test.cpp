@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "platform/mp3_decoder.h"
 #include "platform/window.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class Music : public ::testing::Test {
 
   static std::vector<int16_t> MixFrames(size_t frames) { return plat::headless::MixAudio(frames); }
 
-  TempFolder folder;
+  ScopedTempDir folder;
   size_t trackFrames = 0;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ class SoundSlots : public ::testing::Test {
   }
   void TearDown() override { soundPlayer.ReleaseAll(); }
 
-  TempFolder folder;
+  ScopedTempDir folder;
 };
 
 TEST_F(SoundSlots, ListFillsSlotsAndLeavesFailuresEmpty) {
@@ -221,7 +221,7 @@ class SoundListFile : public ::testing::Test {
   }
   void TearDown() override { soundPlayer.ReleaseAll(); }
   bool Write(const IniWriter& ini) { return ini.SaveToFile("Data/Ini/SoundList.ini"); }
-  TempFolder folder;
+  ScopedTempDir folder;
 };
 
 TEST_F(SoundListFile, MissingFileSectionAndKeys) {
@@ -260,7 +260,7 @@ TEST_F(SoundListFile, HugeTotalIsRefused) {
 }
 
 TEST(SoundPlayerWithoutOutput, EveryCallIsIgnored) {
-  TempFolder folder;
+  ScopedTempDir folder;
   plat::headless::ClearAudioLog();
   ASSERT_TRUE(plat::MakeFolder("SOUND"));
   WriteSound("a", 20);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datafiles/wav_writer.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST(WavReader, EveryTruncationOfAGoodFileIsSafe) {
 }
 
 TEST(WavReader, ReadsAFileThroughTheResolver) {
-  TempFolder folder;
+  ScopedTempDir folder;
   ASSERT_TRUE(WriteWavFile("beep.wav", BuildWav(1, 11025, 8, Bytes({1, 2, 3}))));
   plat::WavData wav;
   EXPECT_TRUE(plat::ReadWavFile("BEEP.wav", wav));

@@ -39,7 +39,7 @@
 #include "round/status_bar.h"
 #include "sprites/animation_set.h"
 #include "sprites/sprite_set.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 namespace enemy_test {
 
@@ -315,7 +315,7 @@ class EnemyTest : public ::testing::Test {
 
   void AdvanceMs(uint32_t ms) { plat::headless::SetClock(plat::NowMs() + ms); }
 
-  TempFolder folder_;
+  ScopedTempDir folder_;
   SpriteSet bodySprites_;
   AnimationSet bodyAnimations_;
 };

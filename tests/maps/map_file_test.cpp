@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "sprites/ani_sprite.h"
 #include "sprites/game_object.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void ExpectEmpty(const TileMap& map) {
 }  // namespace
 
 TEST(MapFile, GridQueriesAnswerInsideAndZeroOutside) {
-  TempFolder folder;
+  ScopedTempDir folder;
   GameMap map;
   ASSERT_EQ(LoadSpec(map, GoodMap()), kMapOk);
   EXPECT_EQ(map.GetTileWidth(), 16);
@@ -100,7 +100,7 @@ TEST(MapFile, GridQueriesAnswerInsideAndZeroOutside) {
 }
 
 TEST(MapFile, LoadsLayersImagesAndPlacedObjects) {
-  TempFolder folder;
+  ScopedTempDir folder;
   GameMap map;
   ASSERT_EQ(LoadSpec(map, GoodMap()), kMapOk);
   ASSERT_EQ(map.GetLayerCount(), 2);
@@ -129,7 +129,7 @@ TEST(MapFile, LoadsLayersImagesAndPlacedObjects) {
 }
 
 TEST(MapFile, FiveFiveFiveDisplayConvertsLayersAndPictures) {
-  TempFolder folder;
+  ScopedTempDir folder;
   GameMap map;
   ASSERT_EQ(LoadSpec(map, GoodMap(), kLayout555), kMapOk);
   const Sprite* sprite = map.GetImage(0)->GetSpriteSet()->GetSprite(0);
@@ -145,7 +145,7 @@ TEST(MapFile, FiveFiveFiveDisplayConvertsLayersAndPictures) {
 }
 
 TEST(MapFile, HostileFilesAreRefusedAndLeaveNothingBehind) {
-  TempFolder folder;
+  ScopedTempDir folder;
   struct Case {
     const char* name;
     int code;
@@ -252,7 +252,7 @@ TEST(MapFile, HostileFilesAreRefusedAndLeaveNothingBehind) {
 }
 
 TEST(MapFile, MissingFileGivesCodeOne) {
-  TempFolder folder;
+  ScopedTempDir folder;
   GameMap map;
   EXPECT_EQ(map.Load("Data//nothing.map", kLayout565), kMapCannotOpen);
   ExpectEmpty(map);
@@ -266,7 +266,7 @@ TEST(MapFile, MissingFileGivesCodeOne) {
 }
 
 TEST(MapFile, VirtualOperationsResetCreateAndFree) {
-  TempFolder folder;
+  ScopedTempDir folder;
   GameMap map;
   TileMap& base = map;
   ASSERT_EQ(LoadSpec(map, GoodMap()), kMapOk);

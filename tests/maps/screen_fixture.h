@@ -12,7 +12,7 @@
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
-#include "temp_folder.h"
+#include "scoped_temp_dir.h"
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -20,7 +20,7 @@ class ScreenTest : public ::testing::Test {
     plat::SelectBackend(plat::Backend::Headless);
     plat::headless::ResetWindowState();
     plat::headless::ResetDisplayState();
-    folder = std::make_unique<TempFolder>();
+    folder = std::make_unique<ScopedTempDir>();
     fullScreen = 0;
     mainWindow = plat::CreateMainWindow("Pelumia", "Pelumia", 640, 480, Proc);
     ASSERT_NE(mainWindow, nullptr);
@@ -67,5 +67,5 @@ class ScreenTest : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<TempFolder> folder;
+  std::unique_ptr<ScopedTempDir> folder;
 };
