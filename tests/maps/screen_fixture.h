@@ -1,26 +1,15 @@
 // A headless window, device and render target for the tests that draw into
 // renderTarget (digits, text), in a temporary working folder.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "core/app_state.h"
-#include "graphics/graphics_globals.h"
-#include "platform/display.h"
-#include "platform/platform.h"
-#include "platform/window.h"
-#include "scoped_temp_dir.h"
+#include "headless_screen.h"
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public HeadlessScreenTest {
  protected:
   void SetUp() override {
-    plat::SelectBackend(plat::Backend::Headless);
-    plat::headless::ResetWindowState();
-    plat::headless::ResetDisplayState();
-    folder = std::make_unique<ScopedTempDir>();
+    HeadlessScreenTest::SetUp();
     fullScreen = 0;
     mainWindow = plat::CreateMainWindow("Pelumia", "Pelumia", 640, 480, Proc);
     ASSERT_NE(mainWindow, nullptr);
@@ -28,19 +17,6 @@ class ScreenTest : public ::testing::Test {
     ASSERT_EQ(graphicsDevice->Open(mainWindow, 0, 640, 480, 16, 0, nullptr), 0);
     ASSERT_EQ(CreateSurfaces(), 1);
   }
-
-  void TearDown() override {
-    DeleteSurfaces();
-    delete graphicsDevice;
-    graphicsDevice = nullptr;
-    plat::DestroyMainWindow();
-    mainWindow = nullptr;
-    plat::headless::ResetDisplayState();
-    plat::headless::ResetWindowState();
-    folder.reset();
-  }
-
-  static intptr_t Proc(const plat::Message& m) { return plat::DefaultWindowProc(m); }
 
   // Fills the render target with a value and returns a copy of its pixels
   // (width x height, rows packed).
@@ -66,6 +42,4 @@ class ScreenTest : public ::testing::Test {
     renderTarget->Unlock();
     return out;
   }
-
-  std::unique_ptr<ScopedTempDir> folder;
 };
