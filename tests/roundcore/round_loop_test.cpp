@@ -282,6 +282,36 @@ TEST_F(RoundLoopTest, CancelOpensThePauseMenuOnlyWhileTheItemMenuIsClosed) {
   autoSaveArmed = 1;
 }
 
+TEST_F(RoundLoopTest, DebugKeysWorkOnlyInDebugMode) {
+  runState.coins = 3;
+  runState.lives = 2;
+  // Without the debug mode the keys do nothing.
+  debugMode = 0;
+  onDispatch = [](int f) {
+    if (f == 12) roundCleared = 1;
+  };
+  Script(Press(2, kDebugKeyCoins) + Press(4, kDebugKeyLifeUp));
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(runState.coins, 3);
+  EXPECT_EQ(runState.lives, 2);
+
+  ASSERT_EQ(StartRound(), SceneDone);
+  stageRenderer = RecordingRenderer;
+  roundCleared = 0;
+  frame = 0;
+  debugMode = 1;
+  onDispatch = nullptr;
+  Script(Press(2, kDebugKeyCoins) + Press(4, kDebugKeyLifeUp) + "6 key-down " + std::to_string(kDebugKeyStocks) +
+         "\n" + Press(10, kDebugKeyWinRound));
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(runState.coins, 98);
+  EXPECT_EQ(runState.lives, 3);
+  EXPECT_EQ(lifeGained, 1);
+  EXPECT_EQ(runState.itemStock[0], 5);
+  EXPECT_EQ(runState.itemTotal, 15);
+  debugMode = 0;
+}
+
 TEST_F(RoundLoopTest, AQuitMessageEndsTheRound) {
   Script("3 quit\n");
   EXPECT_EQ(PlayRoundScene(), SceneQuit);
