@@ -10,9 +10,6 @@
 #include "round/frame_dispatch.h"
 #include "round/items.h"
 
-// Boss 7's handler may not be in this program; the walk-in only installs it.
-__attribute__((weak)) void UpdateBoss7(int32_t) {}
-
 namespace player_test {
 namespace {
 
