@@ -166,42 +166,6 @@ void IdleCycle(GameObject& p, uint32_t now) {
   idleCounter += 1;
 }
 
-void UseItem(GameObject& p) {
-  if (itemUseRequested != 0) {
-    switch (p.selection) {
-      case 0:
-        if (p.animation != PlayerWideAttack) {
-          p.SetAnimation(PlayerWideAttack);
-          p.animCounter = 3;
-          actionLock = 1;
-          p.onceFlag = 0;
-          const int32_t ex = p.mirror != 0 ? p.x + 20 : p.x - 20;
-          SpawnEffect(kEffectOnce, ex, p.y - 10, 8, 0);
-          SpawnEffect(kEffectOnce, ex, p.y - 10, 9, 0);
-          PlaySoundEffect(7, 0);
-        }
-        break;
-      case 1:
-        if (p.animation != PlayerFlightTakeOff) {
-          p.SetAnimation(PlayerFlightTakeOff);
-          PlaySoundEffect(3, 0);
-        }
-        p.airborne = 1;
-        p.animCounter = animationStep;
-        p.jumpPower = 60;
-        flightFrames += 1;
-        break;
-      case 2:
-        specialAttackB = 1;
-        break;
-      default:
-        break;
-    }
-    itemUseRequested = 0;
-  }
-  if (p.selection == 1 && p.animation == PlayerFlight) PlayerFlightMove();
-}
-
 void CrouchAndDrop(GameObject& p) {
   const int32_t th = stageMap.GetTileHeight();
   const int32_t column = p.x / stageMap.GetTileWidth();
@@ -318,20 +282,6 @@ void HorizontalVelocity(GameObject& p) {
   p.velX = hitSide == 1 ? -push : push;
 }
 
-void Death(GameObject& p) {
-  if (p.animation != PlayerDeath) {
-    p.SetAnimation(PlayerDeath);
-    p.animCounter = 3;
-    p.state = kStateNormal;
-    PlaySoundEffect(16, 0);
-    StopSoundEffect(15);
-    powerUpTime = 0;
-  }
-  PlayerAnimationStep();
-  PlayerActionTransitionsSideView();
-  p.velX = 0;
-}
-
 // The item blast of slot 0: five beams in a row ahead of the player.
 void WideAttackEvent(GameObject& p) {
   if (PlayerShownSprite() == kSpriteRelease && p.onceFlag == 0) {
@@ -358,6 +308,85 @@ void WideAttackEvent(GameObject& p) {
 
 }  // namespace
 
+void PlayerControlOpening(GameObject& p, uint32_t now) {
+  // Holding the attack input switches the attached effect off.
+  if (attackHeld != 0 && controlEnabled != 0 && p.animation != PlayerCharging &&
+      p.animation != PlayerChargeRelease && p.animation != PlayerWideAttack && p.linkedEffect != -1) {
+    LinkedEffectOff(p);
+  }
+  // Hint bubbles.
+  if (hintTime != 0 && now - hintTime > kHintMs) {
+    hintStock = 0;
+    hintKey = 0;
+    hintDoorKey = 0;
+    hintTime = 0;
+  }
+  // Any hurt state ends the flight and the item actions.
+  if (p.state != kStateNormal) {
+    flightFrames = 0;
+    p.onceFlag = 0;
+    controlEnabled = 1;
+    carryReady = 0;
+    actionLock = 0;
+  }
+}
+
+void PlayerUseItem(GameObject& p) {
+  if (itemUseRequested != 0) {
+    switch (p.selection) {
+      case 0:
+        if (p.animation != PlayerWideAttack) {
+          p.SetAnimation(PlayerWideAttack);
+          p.animCounter = 3;
+          actionLock = 1;
+          p.onceFlag = 0;
+          const int32_t ex = p.mirror != 0 ? p.x + 20 : p.x - 20;
+          SpawnEffect(kEffectOnce, ex, p.y - 10, 8, 0);
+          SpawnEffect(kEffectOnce, ex, p.y - 10, 9, 0);
+          PlaySoundEffect(7, 0);
+        }
+        break;
+      case 1:
+        if (p.animation != PlayerFlightTakeOff) {
+          p.SetAnimation(PlayerFlightTakeOff);
+          PlaySoundEffect(3, 0);
+        }
+        p.airborne = 1;
+        p.animCounter = animationStep;
+        p.jumpPower = 60;
+        flightFrames += 1;
+        break;
+      case 2:
+        specialAttackB = 1;
+        break;
+      default:
+        break;
+    }
+    itemUseRequested = 0;
+  }
+  if (p.selection == 1 && p.animation == PlayerFlight) PlayerFlightMove();
+}
+
+void PlayerDeathStep(GameObject& p) {
+  if (p.animation != PlayerDeath) {
+    p.SetAnimation(PlayerDeath);
+    p.animCounter = 3;
+    p.state = kStateNormal;
+    PlaySoundEffect(16, 0);
+    StopSoundEffect(15);
+    powerUpTime = 0;
+  }
+  PlayerAnimationStep();
+  PlayerActionTransitionsSideView();
+  p.velX = 0;
+}
+
+void PlayerAttackStep(uint32_t now) {
+  UpdateAttackTiming();
+  if (throwTime != 0 && now - throwTime >= kThrowPauseMs) throwTime = 0;
+  if (throwTime == 0 && controlEnabled == 1) PlayerAttack();
+}
+
 int32_t PlayerShownSprite() {
   const GameObject& p = Player();
   const AnimationSet* set = p.GetAnimationSet();
@@ -382,29 +411,11 @@ void PlayerControlSideView() {
   if (runState.stage == 7 && runState.round == 3) RunBossRunScript();
   // 2. Held by a grabbing map object: no control at all.
   if (p.state == kStateGrabbedByMap) return;
-  // 3. Holding the attack input switches the attached effect off.
-  if (attackHeld != 0 && controlEnabled != 0 && p.animation != PlayerCharging &&
-      p.animation != PlayerChargeRelease && p.animation != PlayerWideAttack && p.linkedEffect != -1) {
-    LinkedEffectOff(p);
-  }
-  // 4. Hint bubbles.
-  if (hintTime != 0 && now - hintTime > kHintMs) {
-    hintStock = 0;
-    hintKey = 0;
-    hintDoorKey = 0;
-    hintTime = 0;
-  }
-  // 5. Any hurt state ends the flight and the item actions.
-  if (p.state != kStateNormal) {
-    flightFrames = 0;
-    p.onceFlag = 0;
-    controlEnabled = 1;
-    carryReady = 0;
-    actionLock = 0;
-  }
+  // 3. to 5. Attached effect, hint bubbles, a hurt player's item actions.
+  PlayerControlOpening(p, now);
   // 6. Death.
   if (p.hp <= 0) {
-    Death(p);
+    PlayerDeathStep(p);
     return;
   }
   // 7. State entry.
@@ -428,7 +439,7 @@ void PlayerControlSideView() {
   // 10. Idle cycle.
   IdleCycle(p, now);
   // 11. Item use.
-  UseItem(p);
+  PlayerUseItem(p);
   // 12. Crouch and drop-through; 13. walking.
   if (downHeld != 0) {
     CrouchAndDrop(p);
@@ -441,9 +452,7 @@ void PlayerControlSideView() {
   // 15. Throw and up-attack.
   if (attackHeld != 0 && controlEnabled != 0 && itemUseRequested == 0) ThrowAndUpAttack(p, now);
   // 16. Attack timing and shots.
-  UpdateAttackTiming();
-  if (throwTime != 0 && now - throwTime >= kThrowPauseMs) throwTime = 0;
-  if (throwTime == 0 && controlEnabled == 1) PlayerAttack();
+  PlayerAttackStep(now);
   // 17. Animation step.
   PlayerAnimationStep();
   // 18. Horizontal velocity.

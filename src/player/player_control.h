@@ -85,6 +85,20 @@ int IsGroundBelowPlayer();
 // velX and velY of the object to -4, 0 or +4 each, toward (walkInX, walkInY).
 void SetVelocityToward4(GameObject* object);
 
+// Steps every layout's control function shares.
+// The opening of a control frame: holding the attack input switches the
+// attached effect off, hint bubbles expire after 5 s, and any hurt state ends
+// the flight and the item actions.
+void PlayerControlOpening(GameObject& player, uint32_t now);
+// The item chosen in the item menu starts (the item blast, the flight, the
+// special attack); the flight moves the player.
+void PlayerUseItem(GameObject& player);
+// One frame of a player with no hp left: the death action once, then its
+// animation.
+void PlayerDeathStep(GameObject& player);
+// Attack timing and the shots, after the pause that follows a throw.
+void PlayerAttackStep(uint32_t now);
+
 // The sprite number the player's current animation frame shows (-1 none).
 int32_t PlayerShownSprite();
 // One animation step of the player: animCounter + 1, and past animationStep

@@ -20,8 +20,6 @@ int32_t buoyancyCounter = 0;
 
 namespace {
 
-constexpr uint32_t kHintMs = 5000;
-constexpr uint32_t kThrowPauseMs = 500;
 constexpr uint32_t kInvulnerableMs = 3000;
 constexpr int32_t kPitTop = 400;
 constexpr int32_t kFlightFrames = 300;
@@ -124,79 +122,12 @@ void EnterState(GameObject& p, uint32_t now) {
   }
 }
 
-// The item chosen in the item menu starts; the flight moves the player.
-void UseItem(GameObject& p) {
-  if (itemUseRequested != 0) {
-    switch (p.selection) {
-      case 0:
-        if (p.animation != PlayerWideAttack) {
-          p.SetAnimation(PlayerWideAttack);
-          p.animCounter = 3;
-          actionLock = 1;
-          p.onceFlag = 0;
-          const int32_t ex = p.mirror != 0 ? p.x + 20 : p.x - 20;
-          SpawnEffect(kEffectOnce, ex, p.y - 10, 8, 0);
-          SpawnEffect(kEffectOnce, ex, p.y - 10, 9, 0);
-          PlaySoundEffect(7, 0);
-        }
-        break;
-      case 1:
-        if (p.animation != PlayerFlightTakeOff) {
-          p.SetAnimation(PlayerFlightTakeOff);
-          PlaySoundEffect(3, 0);
-        }
-        p.airborne = 1;
-        p.animCounter = animationStep;
-        p.jumpPower = 60;
-        flightFrames += 1;
-        break;
-      case 2:
-        specialAttackB = 1;
-        break;
-      default:
-        break;
-    }
-    itemUseRequested = 0;
-  }
-  if (p.selection == 1 && p.animation == PlayerFlight) PlayerFlightMove();
-}
-
-void Death(GameObject& p) {
-  if (p.animation != PlayerDeath) {
-    p.SetAnimation(PlayerDeath);
-    p.animCounter = 3;
-    p.state = kStateNormal;
-    PlaySoundEffect(16, 0);
-    StopSoundEffect(15);
-    powerUpTime = 0;
-  }
-  PlayerAnimationStep();
-  PlayerActionTransitionsSideView();
-  p.velX = 0;
-}
-
 // The opening steps both control functions share. Returns false when the
 // frame ends here (death, or the pit fall's animation alone).
 bool ControlPrologue(GameObject& p, uint32_t now) {
-  if (attackHeld != 0 && controlEnabled != 0 && p.animation != PlayerCharging &&
-      p.animation != PlayerChargeRelease && p.animation != PlayerWideAttack && p.linkedEffect != -1) {
-    LinkedEffectOff(p);
-  }
-  if (hintTime != 0 && now - hintTime > kHintMs) {
-    hintStock = 0;
-    hintKey = 0;
-    hintDoorKey = 0;
-    hintTime = 0;
-  }
-  if (p.state != kStateNormal) {
-    flightFrames = 0;
-    p.onceFlag = 0;
-    controlEnabled = 1;
-    carryReady = 0;
-    actionLock = 0;
-  }
+  PlayerControlOpening(p, now);
   if (p.hp <= 0) {
-    Death(p);
+    PlayerDeathStep(p);
     return false;
   }
   EnterState(p, now);
@@ -205,15 +136,13 @@ bool ControlPrologue(GameObject& p, uint32_t now) {
     PlayerActionTransitionsSideView();
     return false;
   }
-  UseItem(p);
+  PlayerUseItem(p);
   return true;
 }
 
 // Attack timing, the shots and the animation step.
 void AttackAndAnimate(uint32_t now) {
-  UpdateAttackTiming();
-  if (throwTime != 0 && now - throwTime >= kThrowPauseMs) throwTime = 0;
-  if (throwTime == 0 && controlEnabled == 1) PlayerAttack();
+  PlayerAttackStep(now);
   PlayerAnimationStep();
 }
 
