@@ -43,14 +43,6 @@ void PlaceShield(const GameObject& player, int32_t x, int32_t y) {
   effectPool[shieldEffect].y = y;
 }
 
-// The shield takes a hazard's hit: 3 s of invulnerability, the shield gone.
-void SpendShield(GameObject& player) {
-  hurtTime = plat::NowMs();
-  player.invulnerable = 1;
-  player.shield = 0;
-  FreeEffect(shieldEffect);
-}
-
 // Spikes under a player that is not invulnerable.
 void SpikeHit(GameObject& player, bool land) {
   if (player.shield != 0) {
@@ -123,6 +115,23 @@ void StandOnEnemy(GameObject& player) {
 }
 
 }  // namespace
+
+void SpendShield(GameObject& player) {
+  hurtTime = plat::NowMs();
+  player.invulnerable = 1;
+  player.shield = 0;
+  FreeEffect(shieldEffect);
+}
+
+void CountHiddenFrames(GameObject& player) {
+  if (playerHidden != 0) {
+    playerHidden += 1;
+    if (playerHidden >= kHiddenFrames) {
+      player.specialTimer = 0;
+      playerHidden = 0;
+    }
+  }
+}
 
 void TouchItems(GameObject& player) {
   const int item = FindItemInRect(PlayerScreenRect());
@@ -271,13 +280,7 @@ void UpdatePlayerSideView(int32_t index) {
       p.selection = -1;
     }
   }
-  if (playerHidden != 0) {
-    playerHidden += 1;
-    if (playerHidden >= kHiddenFrames) {
-      p.specialTimer = 0;
-      playerHidden = 0;
-    }
-  }
+  CountHiddenFrames(p);
 
   // 2. Low-HP alarm.
   LowHpAlarm(p);

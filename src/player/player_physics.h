@@ -49,3 +49,8 @@ void CountPoolTimers();
 // The low-HP alarm: the warning sound and the music turned down while hp is 50
 // or less, the music restored once it is above.
 void LowHpAlarm(GameObject& player);
+// The companion shield takes a hazard's hit: 3 s of invulnerability from
+// now, the shield and its effect gone.
+void SpendShield(GameObject& player);
+// The hidden state's frame count: after 600 frames the player shows again.
+void CountHiddenFrames(GameObject& player);

@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t kInvulnerableMs = 3000;
 constexpr int32_t kPitTop = 400;
 constexpr int32_t kFlightFrames = 300;
-constexpr int32_t kHiddenFrames = 600;
 constexpr int32_t kSpikeDamage = 50;
 constexpr int32_t kMomentumDecayFrames = 11;
 constexpr int32_t kBuoyancyFrames = 3;
@@ -308,13 +307,6 @@ void WalkVelocity(GameObject& p) {
 
 // ---- physics ------------------------------------------------------------
 
-void SpendShield(GameObject& p) {
-  hurtTime = plat::NowMs();
-  p.invulnerable = 1;
-  p.shield = 0;
-  FreeEffect(shieldEffect);
-}
-
 void Timers(GameObject& p, Layout layout) {
   if (hurtFrames != 0) hurtFrames += 1;
   if (flightFrames != 0) {
@@ -328,13 +320,7 @@ void Timers(GameObject& p, Layout layout) {
       p.selection = -1;
     }
   }
-  if (playerHidden != 0) {
-    playerHidden += 1;
-    if (playerHidden >= kHiddenFrames) {
-      p.specialTimer = 0;
-      playerHidden = 0;
-    }
-  }
+  CountHiddenFrames(p);
 }
 
 void PlaceShield(const GameObject& p) {
