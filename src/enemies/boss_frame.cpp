@@ -131,6 +131,25 @@ void StartBossAnimation(GameObject& boss, int32_t a) {
   boss.animCounter = animationStep;
 }
 
+void StartBossAnimationIfNot(GameObject& boss, int32_t a) {
+  if (boss.animation != a) StartBossAnimation(boss, a);
+}
+
+void SetSlowBossAnimation(GameObject& boss, int32_t a) {
+  boss.SetAnimation(a);
+  boss.animEnded = 0;
+}
+
+bool InBossBand(const GameObject& boss) {
+  const int32_t sx = stageMap.GetScrollX();
+  const int32_t sy = stageMap.GetScrollY();
+  return boss.x >= sx - 40 && boss.x < sx + 680 && boss.y >= 0 && boss.y < sy + 600;
+}
+
+void RunBossDeath(int32_t kind, int32_t index) {
+  RunBossDeathSequence(index, GetBossDeathParams(kind, roundPool[index]));
+}
+
 void BossContactHit(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (roundPool[0].invulnerable != 0) return;
   AreaHit(plat::Rect{left, top, right, bottom}, 0);

@@ -35,6 +35,8 @@ constexpr int32_t kBossExplosionsBeforeShower = 3;  // the shower comes once the
 constexpr uint32_t kBossAttackLockMs = 4000;
 // Bosses 4 and 7 animate once their animCounter exceeds this.
 constexpr int32_t kSlowBossAnimationStep = 15;
+// Bosses 4 and 7 stay invulnerable this long after a hit.
+constexpr uint32_t kSlowBossHurtMs = 3000;
 
 // The per-boss differences of the death sequence.
 struct BossDeathParams {
@@ -68,6 +70,14 @@ void BossScreenRect(int32_t index, int32_t entry);
 int32_t BossSprite(const GameObject& boss);
 // Starts animation a with its first frame advancing at once (animCounter 3).
 void StartBossAnimation(GameObject& boss, int32_t a);
+// StartBossAnimation unless the boss already shows animation a.
+void StartBossAnimationIfNot(GameObject& boss, int32_t a);
+// Bosses 4 and 7: starts animation a from its first frame, animEnded cleared.
+void SetSlowBossAnimation(GameObject& boss, int32_t a);
+// Bosses 4 and 7: the boss is near enough to the view to be drawn and hit.
+bool InBossBand(const GameObject& boss);
+// One frame of the death sequence of boss `kind` with its own parameters.
+void RunBossDeath(int32_t kind, int32_t index);
 // Contact damage through the rectangle unless the player is invulnerable.
 void BossContactHit(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Now as a time stamp of stateTime.

@@ -23,13 +23,6 @@ constexpr int kHostile = 1;
 
 GameObject& Player() { return roundPool[0]; }
 
-// One frame of the death sequence with the boss's own parameters.
-void Die(int32_t kind, int32_t index) { RunBossDeathSequence(index, GetBossDeathParams(kind, roundPool[index])); }
-
-void StartIfNot(GameObject& boss, int32_t a) {
-  if (boss.animation != a) StartBossAnimation(boss, a);
-}
-
 // ---------------------------------------------------------------- boss 1
 
 constexpr int32_t kBoss1BackgroundY = 370;
@@ -266,19 +259,7 @@ void Boss3Actions(int32_t index) {
 
 // ---------------------------------------------------------------- boss 4
 
-constexpr uint32_t kSlowBossHurtMs = 3000;
 const plat::Rect kPlayView{0, 0, 640, 400};
-
-bool InBossBand(const GameObject& b) {
-  const int32_t sx = stageMap.GetScrollX();
-  const int32_t sy = stageMap.GetScrollY();
-  return b.x >= sx - 40 && b.x < sx + 680 && b.y >= 0 && b.y < sy + 600;
-}
-
-void SetSlowAnimation(GameObject& b, int32_t a) {
-  b.SetAnimation(a);
-  b.animEnded = 0;
-}
 
 void Boss4Shot(GameObject& b, int32_t dx, int32_t dy) {
   if (b.mirror == 1) {
@@ -307,12 +288,12 @@ void Boss4Actions(GameObject& b) {
             b.velX = -5;
           }
         } else if (b.onceFlag == 0 && b.animEnded != 0) {
-          SetSlowAnimation(b, 1);
+          SetSlowBossAnimation(b, 1);
         }
       } else if (s.phase == 1) {
         if (RunBoss4ProjectileRain() == 1) s.phase = 2;
       } else {
-        SetSlowAnimation(b, 8);
+        SetSlowBossAnimation(b, 8);
         b.onceFlag = 1;
         b.mirror = 0;
         b.y = -200;
@@ -323,7 +304,7 @@ void Boss4Actions(GameObject& b) {
     case 1:
     case 2:
     case 4:
-      if (b.animEnded != 0) SetSlowAnimation(b, b.animation == 4 ? 5 : b.animation + 1);
+      if (b.animEnded != 0) SetSlowBossAnimation(b, b.animation == 4 ? 5 : b.animation + 1);
       break;
     case 3:
       if (b.busy == 0) {
@@ -339,7 +320,7 @@ void Boss4Actions(GameObject& b) {
       if (b.busy != 0) {
         s.frameCounter += 1;
         if (b.animEnded != 0 && s.frameCounter >= 41) {
-          SetSlowAnimation(b, 4);
+          SetSlowBossAnimation(b, 4);
           b.busy = 0;
           s.frameCounter = 0;
         }
@@ -350,7 +331,7 @@ void Boss4Actions(GameObject& b) {
         Boss4Shot(b, 51, -44);
         b.busy = 1;
       } else if (b.animEnded != 0) {
-        SetSlowAnimation(b, 6);
+        SetSlowBossAnimation(b, 6);
         b.busy = 0;
       }
       break;
@@ -370,7 +351,7 @@ void Boss4Actions(GameObject& b) {
         const int32_t sy = stageMap.GetScrollY();
         BossContactHit(b.x - 42 - sx, b.y - 82 - sy, b.x + 40 - sx, b.y - 34 - sy);
       } else {
-        SetSlowAnimation(b, 0);
+        SetSlowBossAnimation(b, 0);
         b.onceFlag = 0;
         b.velY = 10;
         s.phase = 0;
@@ -407,7 +388,7 @@ void Boss4Movement(GameObject& b) {
 void UpdateBoss1(int32_t index) {
   GameObject& b = roundPool[index];
   if (bossBeaten != 0) {
-    Die(1, index);
+    RunBossDeath(1, index);
     return;
   }
   ReleaseBossAttackLock(b);
@@ -475,7 +456,7 @@ void UpdateBoss2(int32_t index) {
   GameObject& player = Player();
   if (player.hp < 1 && b.animation != 0) StartBossAnimation(b, 0);
   if (bossBeaten != 0) {
-    Die(2, index);
+    RunBossDeath(2, index);
     return;
   }
   ReleaseBossAttackLock(b);
@@ -507,7 +488,7 @@ void UpdateBoss2(int32_t index) {
   }
   if (b.animation == 0 && b.x < kBoss2ApproachX && b.y == player.y) {
     const int32_t attack = boss2Script.attackToggle != 0 ? 4 : 2;
-    StartIfNot(b, attack);
+    StartBossAnimationIfNot(b, attack);
   }
   if (b.frameCounter != 0 && b.frameCounter % kBoss2RainEvery == 0) Boss2Rain();
   if (b.state == kStateHit && b.animation != 6) {
@@ -528,7 +509,7 @@ void UpdateBoss2(int32_t index) {
 void UpdateBoss3(int32_t index) {
   GameObject& b = roundPool[index];
   if (bossBeaten != 0) {
-    Die(3, index);
+    RunBossDeath(3, index);
     return;
   }
   ReleaseBossAttackLock(b);
@@ -588,7 +569,7 @@ void UpdateBoss3(int32_t index) {
 void UpdateBoss4(int32_t index) {
   GameObject& b = roundPool[index];
   if (bossBeaten != 0) {
-    Die(4, index);
+    RunBossDeath(4, index);
     return;
   }
   Boss4Script& s = boss4Script;
@@ -613,7 +594,7 @@ void UpdateBoss4(int32_t index) {
         b.invulnerable = 0;
       }
     } else {
-      if (s.phase == 0) SetSlowAnimation(b, 9);
+      if (s.phase == 0) SetSlowBossAnimation(b, 9);
       if (s.phase != 2) s.phase += 1;
       b.stateTime = BossNow();
       b.invulnerable = 1;
@@ -626,7 +607,7 @@ void UpdateBoss4(int32_t index) {
   b.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
   b.carryIndex = b.Overlaps(kPlayView);
   if (s.leaving != 0 && b.carryIndex == 0) {
-    SetSlowAnimation(b, 0);
+    SetSlowBossAnimation(b, 0);
     b.velX = 0;
     s.leaving = 0;
   }

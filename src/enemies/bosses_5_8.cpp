@@ -22,12 +22,6 @@ constexpr int kHostile = 1;
 
 GameObject& Player() { return roundPool[0]; }
 
-void Die(int32_t kind, int32_t index) { RunBossDeathSequence(index, GetBossDeathParams(kind, roundPool[index])); }
-
-void StartIfNot(GameObject& boss, int32_t a) {
-  if (boss.animation != a) StartBossAnimation(boss, a);
-}
-
 bool AnimationIn(const GameObject& b, std::initializer_list<int32_t> list) {
   for (int32_t a : list) {
     if (b.animation == a) return true;
@@ -181,19 +175,6 @@ void Boss6Actions(GameObject& b) {
 
 // ---------------------------------------------------------------- boss 7
 
-constexpr uint32_t kSlowBossHurtMs = 3000;
-
-bool InBossBand(const GameObject& b) {
-  const int32_t sx = stageMap.GetScrollX();
-  const int32_t sy = stageMap.GetScrollY();
-  return b.x >= sx - 40 && b.x < sx + 680 && b.y >= 0 && b.y < sy + 600;
-}
-
-void SetSlowAnimation(GameObject& b, int32_t a) {
-  b.SetAnimation(a);
-  b.animEnded = 0;
-}
-
 bool TrackerFree(const Boss7Tracker& t) { return t.projectile == -1; }
 
 void ClearTracker(Boss7Tracker& t) {
@@ -236,12 +217,12 @@ void Boss7Actions(GameObject& b) {
         b.animEnded = 0;
         if (TrackerFree(first) && TrackerFree(second)) {
           static const int32_t kAttacks[3] = {1, 6, 4};
-          SetSlowAnimation(b, kAttacks[GameRand() % 3]);
+          SetSlowBossAnimation(b, kAttacks[GameRand() % 3]);
         }
       }
       break;
     case 1:
-      if (ended) SetSlowAnimation(b, 2);
+      if (ended) SetSlowBossAnimation(b, 2);
       break;
     case 2:
       if (b.busy == 0) {
@@ -251,17 +232,17 @@ void Boss7Actions(GameObject& b) {
         RestartSoundEffect(41, 0);
         b.busy = 1;
       }
-      if (ended) SetSlowAnimation(b, 3);
+      if (ended) SetSlowBossAnimation(b, 3);
       break;
     case 3:
     case 10:
       if (ended) {
-        SetSlowAnimation(b, 0);
+        SetSlowBossAnimation(b, 0);
         b.busy = 0;
       }
       break;
     case 4:
-      if (ended) SetSlowAnimation(b, 5);
+      if (ended) SetSlowBossAnimation(b, 5);
       break;
     case 5:
       if (b.busy == 0) {
@@ -269,12 +250,12 @@ void Boss7Actions(GameObject& b) {
         b.busy = 1;
       }
       if (ended) {
-        SetSlowAnimation(b, 0);
+        SetSlowBossAnimation(b, 0);
         b.busy = 0;
       }
       break;
     case 6:
-      if (ended) SetSlowAnimation(b, 7);
+      if (ended) SetSlowBossAnimation(b, 7);
       break;
     case 7:
       if (b.busy == 0) {
@@ -282,16 +263,16 @@ void Boss7Actions(GameObject& b) {
         b.busy = 1;
         PlaySoundEffect(41, 0);
       }
-      if (ended) SetSlowAnimation(b, 8);
+      if (ended) SetSlowBossAnimation(b, 8);
       break;
     case 8:
-      if (ended) SetSlowAnimation(b, 9);
+      if (ended) SetSlowBossAnimation(b, 9);
       break;
     case 9:
-      if (TrackerFree(first)) SetSlowAnimation(b, 10);
+      if (TrackerFree(first)) SetSlowBossAnimation(b, 10);
       break;
     case 11:
-      if (ended) SetSlowAnimation(b, 0);
+      if (ended) SetSlowBossAnimation(b, 0);
       break;
     default:
       break;
@@ -367,7 +348,7 @@ void UpdateBoss5(int32_t index) {
   GameObject& b = roundPool[index];
   if (bossBeaten != 0) {
     chainEffectOn = 0;
-    Die(5, index);
+    RunBossDeath(5, index);
     return;
   }
   ReleaseBossAttackLock(b);
@@ -399,7 +380,7 @@ void UpdateBoss5(int32_t index) {
       if (!AnimationIn(b, {2, 3, 4, 5})) StartBossAnimation(b, 2);
     } else if (b.y == player.y) {
       static const int32_t kPatternAnimation[3] = {3, 5, 4};
-      StartIfNot(b, kPatternAnimation[s.pattern % 3]);
+      StartBossAnimationIfNot(b, kPatternAnimation[s.pattern % 3]);
     } else if (!AnimationIn(b, {1, 3, 4, 5})) {
       StartBossAnimation(b, 1);
     }
@@ -417,7 +398,7 @@ void UpdateBoss5(int32_t index) {
 void UpdateBoss6(int32_t index) {
   GameObject& b = roundPool[index];
   if (bossBeaten != 0) {
-    Die(6, index);
+    RunBossDeath(6, index);
     return;
   }
   ReleaseBossAttackLock(b);
@@ -429,7 +410,7 @@ void UpdateBoss6(int32_t index) {
   if (b.animation == 0) b.x += b.mirror == 1 ? 10 : -10;
   if (b.animation == 4) b.x += 2;
   if (b.x >= 568 && b.x < 579 && b.mirror == 0 && s.armed != 0 && b.animation != 4) {
-    StartIfNot(b, s.attackToggle != 0 ? 2 : 3);
+    StartBossAnimationIfNot(b, s.attackToggle != 0 ? 2 : 3);
   }
   if (b.state == kStateHit && b.shield == 0 && b.animation != 0 && b.animation != 4) {
     StartBossAnimation(b, 4);
@@ -446,7 +427,7 @@ void UpdateBoss7(int32_t index) {
   GameObject& b = roundPool[index];
   if (bossBeaten != 0) {
     StopSoundEffect(37);
-    Die(7, index);
+    RunBossDeath(7, index);
     return;
   }
   if (playing == 1) {
@@ -471,7 +452,7 @@ void UpdateBoss7(int32_t index) {
         b.invulnerable = 0;
       }
     } else {
-      SetSlowAnimation(b, 11);
+      SetSlowBossAnimation(b, 11);
       b.stateTime = BossNow();
       b.invulnerable = 1;
       b.busy = 0;
@@ -493,7 +474,7 @@ void UpdateBoss8(int32_t index) {
   GameObject& player = roundPool[0];
   Boss8Script& s = boss8Script;
   if (player.hp < 1) {
-    StartIfNot(b, 0);
+    StartBossAnimationIfNot(b, 0);
     bossBeaten = 0;
   }
   if (playing == 1) {
@@ -526,7 +507,7 @@ void UpdateBoss8(int32_t index) {
   const double dx = static_cast<double>(b.x) - player.x;
   const double dy = static_cast<double>(b.y) - player.y;
   if (static_cast<int32_t>(std::sqrt(dx * dx + dy * dy)) < kBoss8FleeDistance && s.fleeing == 0) {
-    StartIfNot(b, 1);
+    StartBossAnimationIfNot(b, 1);
     const EscapePoint p = PickEscapePoint(b.x, b.y);
     s.escapeX = p.x;
     s.escapeY = p.y;
@@ -534,7 +515,7 @@ void UpdateBoss8(int32_t index) {
   }
   Boss8Movement(b);
   if (b.hp > 0) b.mirror = player.x >= b.x ? 1 : 0;
-  if (b.hp >= 1 && player.state != 0) StartIfNot(b, 3);
+  if (b.hp >= 1 && player.state != 0) StartBossAnimationIfNot(b, 3);
   if (b.state == kStateHit && b.shield == 0) {
     if (b.hp < 1) {
       if (b.animation == 4) {
