@@ -27,16 +27,8 @@ constexpr int32_t kSwooperReach = 200;
 constexpr int32_t kSwooperBoxHeight = 80;
 constexpr int32_t kSwoopStep = 8;
 constexpr int32_t kHitPush = 2;
-constexpr int32_t kDriftTurnPoint = 400;
-constexpr int32_t kDriftTurnWait = 100;
 
 bool PlayerInBox(const plat::Rect& box) { return PlayerCornerInRect(box) == 1 && PlayerCanBeNoticed(); }
-
-void FinishFrame(GameObject& e, int32_t entry) {
-  EnemyAnimationStep(e);
-  e.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
-  if (entry >= 0) drawList[entry].drawn = IsRectOnScreen(e.rect);
-}
 
 void DiverExplode(GameObject& e) {
   GameObject& player = roundPool[0];
@@ -105,7 +97,7 @@ void UpdateDiver(int32_t index) {
       DiverExplode(e);
     }
   }
-  FinishFrame(e, entry);
+  EnemyAnimateAndShow(e, entry);
 }
 
 // Any of the four probes around the Swooper in a filled tile.
@@ -149,18 +141,8 @@ void UpdateSwooper(int32_t index) {
     }
   } else if (SwooperTouchesTile(e)) {
     e.y -= 1;
-  } else if (e.mirror == 1) {
-    if (StageTileAttr(column - 1, row) == 0 && e.waitCount == 0) {
-      e.x -= 1;
-      e.patrolCount -= 1;
-    } else {
-      e.patrolCount = 0;
-    }
-  } else if (StageTileAttr(column + 1, row) == 0 && e.waitCount == 0) {
-    e.x += 1;
-    e.patrolCount += 1;
   } else {
-    e.patrolCount = kDriftTurnPoint;
+    EnemyDriftPatrolStep(e, column, row);
   }
 
   if (e.busy != 0) {
@@ -176,17 +158,9 @@ void UpdateSwooper(int32_t index) {
     }
   }
 
-  if (e.patrolCount <= 0 || e.patrolCount >= kDriftTurnPoint) {
-    const bool turnRight = e.patrolCount <= 0;
-    e.waitCount += 1;
-    if (e.waitCount == kDriftTurnWait) {
-      e.mirror = turnRight ? 0 : 1;
-      e.waitCount = 0;
-      e.noticeCount = 0;
-    }
-  }
+  EnemyDriftTurn(e);
 
-  FinishFrame(e, entry);
+  EnemyAnimateAndShow(e, entry);
   if (e.animation == kEnemyAnimHit && e.animEnded == 1) {
     e.SetAnimation(kEnemyAnimWalk);
     e.state = kStateNormal;

@@ -25,6 +25,8 @@ constexpr int32_t kStarsFollowOffset = 40;
 constexpr int32_t kDropLift = 40;
 constexpr int32_t kDropPower = 60;
 constexpr int32_t kFloorStep = 40;
+// The fliers' drift waits this long at its ends.
+constexpr int32_t kDriftTurnWait = 100;
 
 constexpr uint16_t kAttrFloor = 0x0001;
 constexpr uint16_t kAttrPit = 0x0010;
@@ -155,6 +157,40 @@ void EnemyAnimationStep(GameObject& enemy) {
   if (enemy.animCounter > animationStep) {
     enemy.animEnded = enemy.Animate();
     enemy.animCounter = 0;
+  }
+}
+
+void EnemyAnimateAndShow(GameObject& enemy, int32_t entry) {
+  EnemyAnimationStep(enemy);
+  enemy.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
+  if (entry >= 0) drawList[entry].drawn = IsRectOnScreen(enemy.rect);
+}
+
+void EnemyDriftPatrolStep(GameObject& enemy, int32_t column, int32_t row) {
+  if (enemy.mirror == 1) {
+    if (StageTileAttr(column - 1, row) == 0 && enemy.waitCount == 0) {
+      enemy.x -= 1;
+      enemy.patrolCount -= 1;
+    } else {
+      enemy.patrolCount = 0;
+    }
+  } else if (StageTileAttr(column + 1, row) == 0 && enemy.waitCount == 0) {
+    enemy.x += 1;
+    enemy.patrolCount += 1;
+  } else {
+    enemy.patrolCount = kDriftTurnPoint;
+  }
+}
+
+void EnemyDriftTurn(GameObject& enemy) {
+  if (enemy.patrolCount <= 0 || enemy.patrolCount >= kDriftTurnPoint) {
+    const bool turnRight = enemy.patrolCount <= 0;
+    enemy.waitCount += 1;
+    if (enemy.waitCount == kDriftTurnWait) {
+      enemy.mirror = turnRight ? 0 : 1;
+      enemy.waitCount = 0;
+      enemy.noticeCount = 0;
+    }
   }
 }
 

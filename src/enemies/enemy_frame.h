@@ -121,6 +121,17 @@ void EnemyAnimationStep(GameObject& enemy);
 // Screen rectangle, visibility of the draw-list entry (-1: none) and, when
 // the kind casts one, the shadow.
 void EnemyScreenRectAndShadow(int32_t index, int32_t entry);
+// The fliers' drift ends at patrolCount 0 (facing left) and this (facing right).
+constexpr int32_t kDriftTurnPoint = 400;
+// The close of a flier's frame (Divers, Risers): the animation step, the
+// screen rectangle and the visibility of the draw-list entry (-1: none).
+void EnemyAnimateAndShow(GameObject& enemy, int32_t entry);
+// The fliers' slow drift: 1 px a frame along the facing while the cell ahead
+// of (column, row) is empty and no turn is waiting; else the patrol end.
+void EnemyDriftPatrolStep(GameObject& enemy, int32_t column, int32_t row);
+// The fliers' turn at the drift's ends: after 100 frames at an end the enemy
+// faces back and forgets the player.
+void EnemyDriftTurn(GameObject& enemy);
 // The shadow of an enemy whose entry is visible, while fewer than 19 are placed.
 void PlaceEnemyShadow(GameObject& enemy);
 // World rectangle moved into screen coordinates (states 8, 9, 10).

@@ -39,8 +39,6 @@ constexpr int32_t kDropperLift = 40;
 constexpr int32_t kSoundDrop = 43;
 constexpr int32_t kDropperTrail = 44;
 constexpr int32_t kDropperTrailLift = 21;
-constexpr int32_t kTurnPoint = 400;
-constexpr int32_t kTurnWait = 100;
 constexpr int32_t kSearchStep = 4;
 constexpr int32_t kSearchLastRow = 15;
 
@@ -51,12 +49,6 @@ constexpr uint16_t kAttrSpikes = 0x0020;
 constexpr uint16_t kAttrSolidBlock = 0x2001;
 
 bool IsSolidBlock(uint16_t attr) { return (attr & kAttrSolidBlock) == kAttrSolidBlock; }
-
-void FinishFrame(GameObject& e, int32_t entry) {
-  EnemyAnimationStep(e);
-  e.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
-  if (entry >= 0) drawList[entry].drawn = IsRectOnScreen(e.rect);
-}
 
 void RiserShoot(const GameObject& e) {
   const GameObject& player = roundPool[0];
@@ -117,7 +109,7 @@ void UpdateRiserShooter(int32_t index) {
     }
   }
 
-  FinishFrame(e, entry);
+  EnemyAnimateAndShow(e, entry);
 
   switch (e.animation) {
     case kRiserSink:
@@ -245,7 +237,7 @@ void UpdateDropper(int32_t index) {
             e.x += kDropperFast;
           }
         } else {
-          e.patrolCount = kTurnPoint;
+          e.patrolCount = kDriftTurnPoint;
         }
         if (player.x - kDropperReach < e.x && e.x < player.x + kDropperReach) {
           e.noticeCount = 0;
@@ -254,33 +246,13 @@ void UpdateDropper(int32_t index) {
         }
       }
     } else if (e.animation != kDropperHit) {
-      if (e.mirror == 1) {
-        if (StageTileAttr(column - 1, row) == 0 && e.waitCount == 0) {
-          e.x -= 1;
-          e.patrolCount -= 1;
-        } else {
-          e.patrolCount = 0;
-        }
-      } else if (StageTileAttr(column + 1, row) == 0 && e.waitCount == 0) {
-        e.x += 1;
-        e.patrolCount += 1;
-      } else {
-        e.patrolCount = kTurnPoint;
-      }
+      EnemyDriftPatrolStep(e, column, row);
     }
   }
 
-  if (e.patrolCount <= 0 || e.patrolCount >= kTurnPoint) {
-    const bool turnRight = e.patrolCount <= 0;
-    e.waitCount += 1;
-    if (e.waitCount == kTurnWait) {
-      e.mirror = turnRight ? 0 : 1;
-      e.waitCount = 0;
-      e.noticeCount = 0;
-    }
-  }
+  EnemyDriftTurn(e);
 
-  FinishFrame(e, entry);
+  EnemyAnimateAndShow(e, entry);
   const bool ends = e.kind == 31 ? e.animEnded == 1 : (e.animation == kDropperHit && e.animEnded == 1);
   if (ends) {
     e.SetAnimation(kDropperFly);
