@@ -153,6 +153,23 @@ void HurtPush(GameObject& p, bool barrierRule) {
   p.velX = hitSide == 1 ? -push : push;
 }
 
+// The velocity of a hurt player (the drift away from the hit) or of one
+// locked in an action (none). False when neither applies.
+bool HurtOrLockedVelocity(GameObject& p, bool barrierRule) {
+  if (p.state != kStateNormal && p.state != kStatePit) {
+    HurtPush(p, barrierRule);
+    return true;
+  }
+  if (actionLock != 0) {
+    p.velX = 0;
+    p.velY = 0;
+    p.driftXCount = 0;
+    p.driftYCount = 0;
+    return true;
+  }
+  return false;
+}
+
 void SwimDirections(GameObject& p) {
   const int32_t ws = p.walkSpeed;
   const int32_t half = ws >> 1;
@@ -221,17 +238,7 @@ void SwimDirections(GameObject& p) {
 }
 
 void SwimVelocity(GameObject& p) {
-  if (p.state != kStateNormal && p.state != kStatePit) {
-    HurtPush(p, true);
-    return;
-  }
-  if (actionLock != 0) {
-    p.velX = 0;
-    p.velY = 0;
-    p.driftXCount = 0;
-    p.driftYCount = 0;
-    return;
-  }
+  if (HurtOrLockedVelocity(p, true)) return;
   const int32_t ws = p.walkSpeed;
   const int32_t half = ws >> 1;
   // Horizontally: coasting, held, or just released (coasting from next frame).
@@ -278,17 +285,7 @@ void WalkDirections(GameObject& p) {
 }
 
 void WalkVelocity(GameObject& p) {
-  if (p.state != kStateNormal && p.state != kStatePit) {
-    HurtPush(p, false);
-    return;
-  }
-  if (actionLock != 0) {
-    p.velX = 0;
-    p.velY = 0;
-    p.driftXCount = 0;
-    p.driftYCount = 0;
-    return;
-  }
+  if (HurtOrLockedVelocity(p, false)) return;
   const int32_t ws = p.walkSpeed;
   if (lastDirAction == 0) {
     p.velX = 0;
