@@ -315,12 +315,8 @@ void MapLayer::DrawFilled(uint16_t* destination, int32_t viewWidth, int32_t view
   }
 }
 
+// An opaque layer draws the same way as a filled one.
 void MapLayer::DrawOpaque(uint16_t* destination, int32_t viewWidth, int32_t viewHeight,
                           int32_t destPitch) const {
-  if (destination == nullptr || !HasPixels()) return;
-  if (IsRunLength()) {
-    DrawRunLength(destination, viewWidth, viewHeight, destPitch, true);
-  } else {
-    DrawRaw(destination, viewWidth, viewHeight, destPitch);
-  }
+  DrawFilled(destination, viewWidth, viewHeight, destPitch);
 }
