@@ -283,3 +283,8 @@ void ShowBonusLoadError(const char* text) {
   plat::ShowMainWindow(plat::ShowCommand::Hide);
   plat::MessageBox(text, "Error");
 }
+
+void CountDownBonusTime(int32_t& remainingMs, uint32_t frameStart) {
+  remainingMs -= static_cast<int32_t>(plat::NowMs() - frameStart);
+  if (remainingMs < 0) remainingMs = 0;
+}

@@ -48,6 +48,8 @@ void DrawBonusResultPanel(void* pixels, int32_t pitch, const SpriteSet& resultSp
                           const BonusReward& reward, int32_t found);
 // The countdown of the puzzle games: the clock sprite and the whole seconds left.
 void DrawBonusCountdown(void* pixels, int32_t pitch, int32_t remainingMs);
+// The time left goes down by the time since frameStart (ms), never below 0.
+void CountDownBonusTime(int32_t& remainingMs, uint32_t frameStart);
 // The found count, sprite 30 and the total of 10 (puzzle games).
 void DrawBonusFoundCount(void* pixels, int32_t pitch, const SpriteSet& resultSprites, int32_t found);
 // Debug-mode keys (scan codes): end the game at once, set a puzzle game's

@@ -275,8 +275,7 @@ int32_t SameImageGame::Run() {
         frameTimer.WaitFrame();
       }
       if (found < kPairCount && remaining > 0) {
-        remaining -= static_cast<int32_t>(plat::NowMs() - start);
-        if (remaining < 0) remaining = 0;
+        CountDownBonusTime(remaining, start);
       }
     }
   }
@@ -368,8 +367,7 @@ int32_t RunMemorizePhase(PairCard* cards, SpriteSet* sprites) {
         FinishFrame(pixels, false, pitch);
       }
     }
-    remaining -= static_cast<int32_t>(plat::NowMs() - start);
-    if (remaining < 0) remaining = 0;
+    CountDownBonusTime(remaining, start);
   }
 }
 

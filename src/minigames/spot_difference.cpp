@@ -317,8 +317,7 @@ int32_t SpotDifferenceGame::Run() {
       frameTimer.WaitFrame();
     }
     if (found < kDiffSpotCount && remaining > 0) {
-      remaining -= static_cast<int32_t>(plat::NowMs() - start);
-      if (remaining < 0) remaining = 0;
+      CountDownBonusTime(remaining, start);
     }
   }
 
