@@ -77,10 +77,12 @@ void UpdateEffects() {
       }
     }
 
+    bool wrappedNow = false;
     effect.animCounter += 1;
     if (effect.animCounter > animationStep) {
       effect.animEnded = effect.Animate();
       effect.animCounter = 0;
+      wrappedNow = effect.animEnded != 0;
     }
 
     effect.UpdateScreenRect(scrollX, scrollY);
@@ -90,7 +92,9 @@ void UpdateEffects() {
       if (effect.kind == kEffectOnce || effect.kind == kEffectDriftLeft) {
         effect.active = 0;
       } else if (effect.kind == kEffectBubble) {
-        if (effect.animation < effect.itemType) effect.SetAnimation(effect.animation + 1);
+        // One size per loop: animEnded stays set until the next step, so only
+        // the frame whose step wrapped the animation grows the bubble.
+        if (wrappedNow && effect.animation < effect.itemType) effect.SetAnimation(effect.animation + 1);
       } else {
         effect.SetAnimation(0);
       }

@@ -84,6 +84,27 @@ TEST_F(EffectsTest, BubbleRisesAndSwingsBetweenItsLimits) {
   EXPECT_EQ(b.active, 0);
 }
 
+TEST_F(EffectsTest, BubbleGrowsOneSizePerLoopUpToItsLast) {
+  // Two frames of delay 1 per animation: steps on updates 1, 5, 9, ...; each
+  // animation wraps on every second step.
+  const int e = SpawnEffect(kEffectBubble, 102, 300, 54, 1);
+  ASSERT_GE(e, 0);
+  GameObject& b = effectPool[e];
+  b.rangeMin = 100;
+  b.walkInX = 104;
+  b.itemType = 2;
+  std::vector<int32_t> animations;
+  for (int update = 1; update <= 24; ++update) {
+    UpdateEffects();
+    animations.push_back(b.GetAnimation());
+  }
+  std::vector<int32_t> expected(24, 2);
+  for (int i = 0; i < 4; ++i) expected[i] = 0;       // updates 1-4
+  for (int i = 4; i < 12; ++i) expected[i] = 1;      // updates 5-12
+  EXPECT_EQ(animations, expected);
+  EXPECT_EQ(b.active, 1);
+}
+
 TEST_F(EffectsTest, SpawnSettingsAndAFullPool) {
   PlacePlayer(100, 100);
   roundPool[0].mirror = 1;
