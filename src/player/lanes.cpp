@@ -21,7 +21,6 @@ int32_t jumpStartY = 0;
 
 namespace {
 
-constexpr uint32_t kInvulnerableMs = 3000;
 constexpr int32_t kJumpPower = 60;
 constexpr int32_t kLaneChangeSteps = 10;
 constexpr int32_t kLaneStepX = 4;
@@ -147,11 +146,7 @@ void UpdatePlayerLane(int32_t index) {
   }
 
   const uint32_t now = plat::NowMs();
-  if (hurtTime != 0 && now - hurtTime >= kInvulnerableMs) {
-    p.invulnerable = 0;
-    p.visible = 1;
-    hurtTime = 0;
-  }
+  EndInvulnerability(p, now);
   if (p.airborne != 0) {
     VerticalMotionStep(&p.y, &p.jumpPower);
     if (p.jumpPower < 0) {

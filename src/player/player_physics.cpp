@@ -116,6 +116,14 @@ void StandOnEnemy(GameObject& player) {
 
 }  // namespace
 
+void EndInvulnerability(GameObject& player, uint32_t now) {
+  if (hurtTime != 0 && now - hurtTime >= kInvulnerableMs) {
+    player.invulnerable = 0;
+    player.visible = 1;
+    hurtTime = 0;
+  }
+}
+
 void SpendShield(GameObject& player) {
   hurtTime = plat::NowMs();
   player.invulnerable = 1;
@@ -344,11 +352,7 @@ void UpdatePlayerSideView(int32_t index) {
 
   // 8. A normal frame.
   PlaceShield(p, p.x, p.y - p.GetFrameHeight() / 2);
-  if (hurtTime != 0 && now - hurtTime >= kInvulnerableMs) {
-    p.invulnerable = 0;
-    p.visible = 1;
-    hurtTime = 0;
-  }
+  EndInvulnerability(p, now);
   const int32_t oldX = p.x;
   const int32_t oldY = p.y;
   p.x += p.velX;

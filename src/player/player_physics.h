@@ -54,3 +54,6 @@ void LowHpAlarm(GameObject& player);
 void SpendShield(GameObject& player);
 // The hidden state's frame count: after 600 frames the player shows again.
 void CountHiddenFrames(GameObject& player);
+// The invulnerability after a hit ends 3 s after hurtTime (ms time `now`):
+// the player is hittable and shown again.
+void EndInvulnerability(GameObject& player, uint32_t now);

@@ -20,7 +20,6 @@ int32_t buoyancyCounter = 0;
 
 namespace {
 
-constexpr uint32_t kInvulnerableMs = 3000;
 constexpr int32_t kPitTop = 400;
 constexpr int32_t kFlightFrames = 300;
 constexpr int32_t kSpikeDamage = 50;
@@ -365,11 +364,7 @@ void UpdateFreeMove(int32_t index, Layout layout) {
     return;
   }
 
-  if (hurtTime != 0 && now - hurtTime >= kInvulnerableMs) {
-    p.invulnerable = 0;
-    p.visible = 1;
-    hurtTime = 0;
-  }
+  EndInvulnerability(p, now);
   const int32_t oldX = p.x;
   const int32_t oldY = p.y;
   p.x += p.velX;
