@@ -69,6 +69,16 @@ void Surface::FinishCreate(int32_t fallbackWidth, int32_t fallbackHeight) {
   if (hasFontDesc && font == nullptr) font = plat::CreateTextFont(fontDesc);
 }
 
+int32_t Surface::FinishPrimary() {
+  if (device->GetBpp() == 16 && ProbeLayout() != 0) {
+    Release();
+    return plat::kDisplayNotLocked;
+  }
+  bpp = device->GetBpp();
+  FinishCreate(device->GetWidth(), device->GetHeight());
+  return 0;
+}
+
 int32_t Surface::ProbeLayout() {
   // Draw white at (0, 0) through the drawing context, then read it back.
   surface->SetPixelRgb(0, 0, 0xFFFFFF);
@@ -108,13 +118,7 @@ int32_t Surface::CreatePrimary(GraphicsDevice* value) {
     surface.reset();
     return result;
   }
-  if (device->GetBpp() == 16 && ProbeLayout() != 0) {
-    Release();
-    return plat::kDisplayNotLocked;
-  }
-  bpp = device->GetBpp();
-  FinishCreate(device->GetWidth(), device->GetHeight());
-  return 0;
+  return FinishPrimary();
 }
 
 int32_t Surface::CreateWindowedPrimary(GraphicsDevice* value) {
@@ -137,12 +141,8 @@ int32_t Surface::CreateWindowedPrimary(GraphicsDevice* value, plat::WindowHandle
     Release();
     return result;
   }
-  if (device->GetBpp() == 16 && ProbeLayout() != 0) {
-    Release();
-    return plat::kDisplayNotLocked;
-  }
-  bpp = device->GetBpp();
-  FinishCreate(device->GetWidth(), device->GetHeight());
+  const int32_t finished = FinishPrimary();
+  if (finished != 0) return finished;
   SetSizeFromClient(window);
   return 0;
 }

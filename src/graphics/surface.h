@@ -126,4 +126,8 @@ class Surface {
  private:
   int32_t ProbeLayout();
   void FinishCreate(int32_t fallbackWidth, int32_t fallbackHeight);
+  // The end of making a primary surface: the 16-bit layout probe (a surface
+  // that cannot be locked is released: kDisplayNotLocked), the depth and the
+  // size. 0 when made.
+  int32_t FinishPrimary();
 };
