@@ -13,6 +13,7 @@
 #include "graphics/graphics_device.h"
 #include "graphics/graphics_globals.h"
 #include "input/game_actions.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -97,6 +98,24 @@ TEST_F(ShellTest, WindowedFocusLossKeepsTheWindowAndTheSurfaces) {
   if (pixels != nullptr) renderTarget->Unlock();
   Send(plat::MessageId::SetFocus);
   EXPECT_EQ(appActive, 1);
+}
+
+TEST_F(ShellTest, AWindowedStartAsksFor16BitsAndTheCloseGivesTheDesktopBack) {
+  plat::DesktopMode desktop;
+  desktop.width = 1920;
+  desktop.height = 1080;
+  desktop.bpp = 32;
+  desktop.frequency = 60;
+  plat::headless::SetDesktopMode(desktop);
+  Start(0);
+  const auto& requests = plat::headless::DesktopModeRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].bpp, 16);
+  EXPECT_NE(requests[0].fields & plat::kModeFieldBpp, 0u);
+  plat::DestroyMainWindow();  // the destroy handler shuts down and gives the mode back
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].bpp, 32);
+  EXPECT_EQ(graphicsDevice, nullptr);
 }
 
 TEST_F(ShellTest, AChosenDeviceThatIsMissingFallsBackToTheKeyboardAndIsSaved) {
