@@ -199,8 +199,9 @@ PlacementRecord Record(int32_t kind, int32_t x, int32_t y, SpriteSet* sprites, A
 bool LoadAmbientObjects(IniFile& ini, const std::string& section, const char* countKey, const char* key,
                         GameObject* pool, int32_t capacity, SpriteSet* sprites, AnimationSet* anims,
                         bool paramIsY) {
+  // A round of these stages that places none of them has no count: nothing to place.
   int32_t count = 0;
-  if (!ReadCount(ini, section, countKey, capacity, &count)) return false;
+  if (ini.HasKey(section, countKey) && !ReadCount(ini, section, countKey, capacity, &count)) return false;
   for (int32_t i = 0; i < count; ++i) {
     int v[4] = {};
     if (!ReadInt4(ini, section, Key(key, i), v)) return false;

@@ -254,6 +254,62 @@ TEST_F(RoundLoadTest, AmbientListsLoadOnlyForTheirRounds) {
   EXPECT_EQ(lampSprites.GetCount(), 0);
 }
 
+// Stage 4 rounds 1 and 2 load the water, bat and lamp sets; the round section
+// places those it wants, and a kind it places none of has no count at all.
+TEST_F(RoundLoadTest, TheRoundPlacesItsWaterDropsBatsAndLamps) {
+  WriteRoundTree({Round(4, 1)});
+  for (const char* list : {"Water", "Bat", "Bug"}) {
+    IniWriter names;
+    names.Section("STAGE004-ROUND001");
+    std::string key = list;
+    key[0] = static_cast<char>(key[0] - 'A' + 'a');
+    names.Int(key, 1);
+    names.String(key + "0", "thing");
+    ASSERT_TRUE(names.SaveToFile(std::string("Data//Ini//") + list + ".ini"));
+    ASSERT_TRUE(plat::MakeFolder(std::string("Data//") + list));
+    WritePair(std::string("Data//") + list + "//", "thing");
+  }
+  const auto writeRound = [](bool withLamps) {
+    IniWriter ini;
+    ini.Section("EXEC");
+    ini.Int("numstage", 7);
+    AddRoundSection(ini, 4, 1, RoundKeys{});
+    ini.Int("water", 1);
+    ini.IntList("water0", {40, 120, 0, 9});
+    ini.Int("bat", 2);
+    ini.IntList("bat0", {50, 60, 0, 7});
+    ini.IntList("bat1", {70, 80, 0, 8});
+    if (withLamps) {
+      ini.Int("lamp", 1);
+      ini.IntList("lamp0", {90, 100, 0, 3});
+    }
+    ASSERT_TRUE(ini.SaveToFile("Data//Ini//Pelumia.ini"));
+  };
+  runState.stage = 4;
+  runState.round = 1;
+
+  writeRound(false);
+  ASSERT_EQ(StartRound(), SceneDone);
+  EXPECT_TRUE(plat::headless::MessageBoxes().empty());
+  EXPECT_EQ(ambientLamp, 1);
+  EXPECT_EQ(waterDropPool[0].active, 1);
+  EXPECT_EQ(waterDropPool[0].spriteSet, &waterSprites);
+  EXPECT_EQ(waterDropPool[0].paramX, 120);  // the drop's own height
+  EXPECT_EQ(batPool[1].x, 70);
+  EXPECT_EQ(batPool[1].paramX, 8);
+  EXPECT_EQ(batPool[1].layer, 1);
+  EXPECT_EQ(batPool[2].active, 0);
+  EXPECT_EQ(lampPool[0].active, 0);
+  UnloadRound();
+  stageMap.Free();
+
+  writeRound(true);
+  ASSERT_EQ(StartRound(), SceneDone);
+  EXPECT_EQ(lampPool[0].active, 1);
+  EXPECT_EQ(lampPool[0].paramX, 3);
+  EXPECT_EQ(lampPool[0].animationSet, &lampAnims);
+}
+
 TEST(KindStats, DropQuotasGoToTheFirstObjectsOfEachGroup) {
   itemQuota[0] = 5;
   itemQuota[1] = 1;
