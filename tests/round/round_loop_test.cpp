@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/scene_codes.h"
+#include "enemies/boss_frame.h"
+#include "enemies/bosses_1_4.h"
 #include "frontend/save_menu.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -12,6 +15,7 @@
 #include "round/frame_dispatch.h"
 #include "round/game_scene.h"
 #include "round/pools.h"
+#include "round/projectiles.h"
 #include "round/round_load.h"
 #include "round/round_loop.h"
 #include "round/run_state.h"
@@ -280,6 +284,58 @@ TEST_F(RoundLoopTest, CancelOpensThePauseMenuOnlyWhileTheItemMenuIsClosed) {
   EXPECT_EQ(menus, 1);
   loadPending = 0;
   autoSaveArmed = 1;
+}
+
+int MusicStarts() {
+  int count = 0;
+  for (const plat::headless::AudioEvent& e : plat::headless::AudioLog()) {
+    count += e.what == "music-open" && e.name.find("round.mp3") != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(RoundLoopTest, ScreensThatGiveTheRoundBackStartItsMusicAgain) {
+  ASSERT_EQ(MusicStarts(), 1);  // the round's own start
+  roundScenes = Menus();
+  menuResult = SceneResume;
+  fileMenuResult = SceneCancelled;
+  onDispatch = [](int f) {
+    if (f == 1) saveRequested = 1;
+    if (f == 2) bonusGameRequested = 1;
+    if (f == 8) roundCleared = 1;
+  };
+  Script(Press(5, 0x01));
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "file menu 0"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "bonus 1"), calls.end());
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("menu 1", 0) == 0; }),
+            1);
+  // A cancelled save menu, a finished bonus game and "resume" each start it from the top.
+  EXPECT_EQ(MusicStarts(), 4);
+}
+
+TEST_F(RoundLoopTest, ADeathInABossRoundClearsTheBossScriptAndAWonBossRunMovesOn) {
+  noSaveRound = 1;
+  bossAttackLock = 1;
+  boss1VolleyCount = 4;
+  boss1PassCount = 2;
+  volleyRepeat = 3;
+  onDispatch = [](int f) {
+    if (f == 1) playerDead = 1;
+    if (f == 2) {
+      bossRun = 1;
+      bossRunStage = 7;
+      roundCleared = 1;
+    }
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(bossAttackLock + boss1VolleyCount + boss1PassCount + volleyRepeat, 0);
+  EXPECT_EQ(runState.lives, 2);
+  // The boss run's last stage was won: the run ends on its stage, round 2, without saving.
+  EXPECT_EQ(bossRun, 0);
+  EXPECT_EQ(runState.stage, 7);
+  EXPECT_EQ(runState.round, 2);
+  EXPECT_EQ(noSaveRound, 1);
 }
 
 TEST_F(RoundLoopTest, DebugKeysWorkOnlyInDebugMode) {
