@@ -3,6 +3,7 @@
 #include "audio/sound_player.h"
 #include "enemies/enemy_frame.h"
 #include "platform/clock.h"
+#include "player/player_physics.h"
 #include "round/collision.h"
 #include "round/pools.h"
 #include "round/projectiles.h"
@@ -23,11 +24,6 @@ constexpr int32_t kSearchLastRow = 15;
 constexpr int32_t kTargetLift = 40;
 constexpr int32_t kDropLift = 40;
 
-constexpr uint16_t kAttrFloor = 0x0001;
-constexpr uint16_t kAttrSlopes = 0x000E;
-constexpr uint16_t kAttrPit = 0x0010;
-constexpr uint16_t kAttrSpikes = 0x0020;
-constexpr uint16_t kAttrSolidBlock = 0x2001;
 
 bool playerNoticed = false;
 
@@ -46,7 +42,7 @@ int32_t ProjectileOf(int32_t kind) {
 
 int32_t SoundOf(int32_t kind) { return (kind == 21 || kind == 22) ? 43 : 29; }
 
-bool IsSolidBlock(uint16_t attr) { return (attr & kAttrSolidBlock) == kAttrSolidBlock; }
+bool IsSolidBlock(uint16_t attr) { return (attr & TileSolidBlock) == TileSolidBlock; }
 
 void PrepareSight(int32_t index, EnemyTilePos tile) {
   const GameObject& e = roundPool[index];
@@ -121,14 +117,14 @@ FloorPoint FindFloorUnderPlayer(bool withSlopesAndBlocks) {
   const GameObject& player = roundPool[0];
   FloorPoint point{player.x, player.y};
   const uint16_t own = StageTileAttrAt(player.x, player.y);
-  if (own == kAttrFloor || (withSlopesAndBlocks && ((own & kAttrSlopes) != 0 || IsSolidBlock(own)))) {
+  if (own == TileGround || (withSlopesAndBlocks && ((own & TileSlopeMask) != 0 || IsSolidBlock(own)))) {
     return point;
   }
   const int32_t tileHeight = StageTileHeight();
   for (int32_t y = player.y;; y += kSearchStep) {
     const uint16_t attr = StageTileAttrAt(player.x, y);
-    bool stop = attr == kAttrFloor || (attr & (kAttrSpikes | kAttrPit)) != 0;
-    if (withSlopesAndBlocks) stop = stop || IsSolidBlock(attr) || (attr & kAttrSlopes) != 0;
+    bool stop = attr == TileGround || (attr & (TileSpikes | TilePit)) != 0;
+    if (withSlopesAndBlocks) stop = stop || IsSolidBlock(attr) || (attr & TileSlopeMask) != 0;
     if (stop) {
       point.y = y;
       return point;

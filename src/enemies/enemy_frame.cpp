@@ -3,6 +3,7 @@
 #include "audio/sound_player.h"
 #include "platform/clock.h"
 #include "player/player_control.h"
+#include "player/player_physics.h"
 #include "round/collision.h"
 #include "round/combat.h"
 #include "round/effects.h"
@@ -28,9 +29,6 @@ constexpr int32_t kFloorStep = 40;
 // The fliers' drift waits this long at its ends.
 constexpr int32_t kDriftTurnWait = 100;
 
-constexpr uint16_t kAttrFloor = 0x0001;
-constexpr uint16_t kAttrPit = 0x0010;
-constexpr uint16_t kAttrSolidBlock = 0x2001;
 
 bool IsWalkingFamily(EnemyFamily family) { return family != EnemyFamily::Bomber; }
 
@@ -117,11 +115,11 @@ EnemyTilePos EnemyTileOf(const GameObject& enemy) {
 }
 
 bool IsWalkableGround(uint16_t attribute) {
-  return attribute == kAttrFloor || (attribute & kAttrSolidBlock) == kAttrSolidBlock;
+  return attribute == TileGround || (attribute & TileSolidBlock) == TileSolidBlock;
 }
 
 bool StandsOnFloor(uint16_t attribute, int32_t y) {
-  return attribute != 0 && (attribute & kAttrPit) == 0 && y % kFloorStep == 0;
+  return attribute != 0 && (attribute & TilePit) == 0 && y % kFloorStep == 0;
 }
 
 bool PlayerCanBeNoticed() { return playerHidden == 0 && roundPool[0].invulnerable == 0; }
@@ -213,7 +211,7 @@ void EnemyThrownStep(int32_t index, EnemyTilePos tile) {
   enemy.x += throwFacing == 1 ? -kThrowStep : kThrowStep;
   if (walking) {
     const uint16_t attr = StageTileAttr(tile.column, tile.row);
-    if (attr != 0 && attr != kAttrFloor) {
+    if (attr != 0 && attr != TileGround) {
       // A wall ends the flight. The enemy is gone now: it beats nobody else,
       // and its stars go with it.
       DefeatEnemy(index);

@@ -2,6 +2,7 @@
 
 #include "audio/sound_player.h"
 #include "enemies/enemy_frame.h"
+#include "player/player_physics.h"
 #include "round/collision.h"
 #include "round/effects.h"
 #include "round/pools.h"
@@ -42,13 +43,8 @@ constexpr int32_t kDropperTrailLift = 21;
 constexpr int32_t kSearchStep = 4;
 constexpr int32_t kSearchLastRow = 15;
 
-constexpr uint16_t kAttrFloor = 0x0001;
-constexpr uint16_t kAttrSlopes = 0x000E;
-constexpr uint16_t kAttrPit = 0x0010;
-constexpr uint16_t kAttrSpikes = 0x0020;
-constexpr uint16_t kAttrSolidBlock = 0x2001;
 
-bool IsSolidBlock(uint16_t attr) { return (attr & kAttrSolidBlock) == kAttrSolidBlock; }
+bool IsSolidBlock(uint16_t attr) { return (attr & TileSolidBlock) == TileSolidBlock; }
 
 void RiserShoot(const GameObject& e) {
   const GameObject& player = roundPool[0];
@@ -169,12 +165,12 @@ void UpdateRiserShooter(int32_t index) {
 int32_t DropperTargetY() {
   const GameObject& player = roundPool[0];
   const uint16_t own = StageTileAttrAt(player.x, player.y);
-  if (own == kAttrFloor || (own & kAttrSlopes) != 0 || IsSolidBlock(own)) return player.y - kDropperLift;
+  if (own == TileGround || (own & TileSlopeMask) != 0 || IsSolidBlock(own)) return player.y - kDropperLift;
   const int32_t tileHeight = StageTileHeight();
   int32_t y = player.y;
   for (;;) {
     const uint16_t attr = StageTileAttrAt(player.x, y);
-    if (attr == kAttrFloor || IsSolidBlock(attr) || (attr & (kAttrSpikes | kAttrSlopes | kAttrPit)) != 0) break;
+    if (attr == TileGround || IsSolidBlock(attr) || (attr & (TileSpikes | TileSlopeMask | TilePit)) != 0) break;
     if (y / tileHeight >= kSearchLastRow) break;
     y += kSearchStep;
   }

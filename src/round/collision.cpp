@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kAttrBlocksSight = 0x2000;
 
 // Round objects 1 .. roundObjectCount - 1, bounded by the pool and the draw list.
 int32_t LastRoundObject() { return std::min(roundObjectCount, kRoundPoolSize) - 1; }
@@ -215,7 +214,7 @@ int CanSeePlayer(int32_t eyeX, int32_t eyeY, int32_t fromX, int32_t fromY, int r
   const int64_t rows = py - fromY;
   for (int64_t y = fromY; y < py; ++y) {
     const int64_t x = fromX + (y - fromY) * (px - fromX) / rows;
-    if (TileAttrAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) & kAttrBlocksSight) return 0;
+    if (TileAttrAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) & TileBlockSight) return 0;
   }
   return 1;
 }

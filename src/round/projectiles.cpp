@@ -5,6 +5,7 @@
 
 #include "app/common_resources.h"
 #include "audio/sound_player.h"
+#include "player/player_physics.h"
 #include "round/ambient.h"
 #include "round/collision.h"
 #include "round/effects.h"
@@ -17,10 +18,8 @@ int32_t volleyRepeat = 0;
 
 namespace {
 
-constexpr uint16_t kAttrCeiling = 0x2001;
-constexpr uint16_t kAttrSlope = 0x000E;
 
-bool StopsShot(uint16_t attr) { return (attr & kAttrCeiling) == kAttrCeiling || (attr & kAttrSlope) != 0; }
+bool StopsShot(uint16_t attr) { return (attr & TileSolidBlock) == TileSolidBlock || (attr & TileSlopeMask) != 0; }
 
 void End(GameObject& shot) { shot.active = 0; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "maps/tile_map.h"
+#include "player/player_physics.h"
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "sprites/game_object.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kAttrFloor = 0x0001;
-constexpr uint16_t kAttrSlope = 0x000E;
 
 }  // namespace
 
@@ -54,12 +53,12 @@ int Shadow::Update(const TileMap* map, const GameObject* mapObjects, int32_t map
   bool found = false;
   for (; row <= lastRow; ++row) {
     const uint16_t attr = map->GetTileAttr(column, row);
-    if ((attr & kAttrFloor) != 0) {
+    if ((attr & TileGround) != 0) {
       groundY = row * tileHeight - map->GetScrollY() - kShadowOffsetY[size];
       found = true;
       break;
     }
-    if ((attr & kAttrSlope) != 0) return 0;
+    if ((attr & TileSlopeMask) != 0) return 0;
   }
   if (!found) return 0;
 
