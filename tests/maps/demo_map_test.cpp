@@ -22,7 +22,14 @@ TEST(DemoMap, StageMapLoadsWithItsGridObjectsAndParallax) {
   auto attrAt = [&map](int32_t x, int32_t y) { return map.GetTileAttr(x / map.GetTileWidth(), y / map.GetTileHeight()); };
   EXPECT_TRUE(attrAt(100, 360) & demo_maps::kFloor);
   EXPECT_TRUE(attrAt(21 * 32, 380) & demo_maps::kPit);
-  EXPECT_TRUE(attrAt(45 * 32 + 5, 300) & demo_maps::kWall);
+  EXPECT_TRUE(attrAt(45 * 32 + 5, 320) & demo_maps::kWall);
+  // The walkers' feet row over the ground is empty; the hill's slopes carry no
+  // floor bit (a floor cell there stops a walker like a wall).
+  for (int32_t x = 0; x < demo_maps::kStageWidth; x += 32) {
+    const int32_t feet = attrAt(x, 351);
+    if (feet & demo_maps::kSlopeMask) EXPECT_EQ(feet & demo_maps::kFloor, 0) << "x " << x;
+  }
+  EXPECT_EQ(attrAt(10 * 32, 351) & demo_maps::kSlopeMask, demo_maps::kSlopeUp);
   EXPECT_TRUE(attrAt(31 * 32, 356) & demo_maps::kSpikes);
   EXPECT_EQ(attrAt(100, 100), 0);
   EXPECT_EQ(attrAt(-40, 360), 0);

@@ -20,8 +20,10 @@ constexpr int32_t kColumns = kStageWidth / kTileWidth;  // 60
 constexpr int32_t kRows = kStageHeight / kTileHeight;   // 25
 
 // Tile attribute bits.
-constexpr uint16_t kFloor = 0x0001;
-constexpr uint16_t kSlopeUp = 0x0002;  // slope type 1
+constexpr uint16_t kFloor = 0x0001;      // alone: a thin floor that Down+Jump drops through
+constexpr uint16_t kSlopeUp = 0x000A;    // half slope rising to the right (fills one 32 x 16 cell)
+constexpr uint16_t kSlopeDown = 0x0008;  // half slope falling to the right
+constexpr uint16_t kSlopeMask = 0x000E;
 constexpr uint16_t kPit = 0x0010;
 constexpr uint16_t kSpikes = 0x0020;
 constexpr uint16_t kConveyor = 0x0100;
@@ -105,16 +107,22 @@ inline Picture Ridge(int32_t width, int32_t height, int32_t base, int32_t amplit
   return p;
 }
 
+// The ground is a solid floor (row 22 and below; its top is y 352, so whoever
+// stands on it has y 351 and the empty row 21 as feet row). Slope cells carry
+// no floor bit: a floor cell in the feet row stops a walker like a wall. The
+// hill over columns 10-13 climbs one row per cell and has solid fill beneath.
 inline uint16_t StageAttr(int32_t c, int32_t r) {
   if (c >= 20 && c <= 22 && r >= 22) return kPit;
-  if (c == 45 && r >= 14 && r <= 21) return kWall;
+  if (c == 45 && r >= 19 && r <= 21) return kWall;  // low enough to jump over
   if (c >= 24 && c <= 28 && r == 15) return kFloor;  // a floating platform
-  if (c >= 10 && c <= 13 && r == 21) return kFloor | kSlopeUp;
-  if (c >= 58 && r == 21) return kFloor | kExit;
+  if ((c == 10 && r == 21) || (c == 11 && r == 20)) return kSlopeUp;
+  if ((c == 12 && r == 20) || (c == 13 && r == 21)) return kSlopeDown;
+  if ((c == 11 || c == 12) && r == 21) return kFloor | kSolid;  // under the hill's top
   if (r == 22) {
     if (c >= 30 && c <= 32) return kFloor | kSpikes;
     if (c >= 36 && c <= 39) return kFloor | kConveyor;
-    return kFloor;
+    if (c >= 58) return kFloor | kExit;
+    return kFloor | kSolid;
   }
   if (r > 22) return kFloor | kSolid;
   return 0;
@@ -138,14 +146,16 @@ inline Picture StageGround() {
             const int32_t tip = half < 8 ? half : 15 - half;
             colour = y >= 8 - tip ? Rgb(230, 230, 240) : (y >= 12 ? Rgb(120, 80, 40) : 0);
             if (y >= 12) colour = Rgb(120, 80, 40);
-          } else if ((a & kSlopeUp) != 0) {
+          } else if ((a & kSlopeMask) == kSlopeUp) {
             colour = y >= kTileHeight - 1 - (x / 2) ? Rgb(90 + n, 170, 60) : 0;
+          } else if ((a & kSlopeMask) == kSlopeDown) {
+            colour = y >= x / 2 ? Rgb(90 + n, 170, 60) : 0;
           } else if (a & kExit) {
             colour = (x / 4 + y / 4) % 2 ? Rgb(250, 220, 40) : Rgb(40, 40, 40);
           } else if (a & kConveyor) {
             colour = ((x + y) % 8 < 4) ? Rgb(90, 90, 100) : Rgb(200, 200, 60);
           } else if (a & kFloor) {
-            const bool surface = (a & kSolid) == 0;
+            const bool surface = StageAttr(c, r - 1) == 0;  // the top row of the ground is grass
             colour = surface && y < 4 ? Rgb(80 + n * 4, 190, 70) : Rgb(120 + n * 3, 84, 40 + n);
           }
           p.At(x0 + x, y0 + y) = colour;

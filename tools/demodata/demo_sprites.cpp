@@ -4,6 +4,7 @@
 // by the "sprite" key of section "GAMEINTERFACE" of "Data//Ini//Spritename.ini").
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "datafiles/ani_writer.h"
 #include "datafiles/spr_writer.h"
@@ -15,7 +16,80 @@ using namespace demo_sprites;
 
 namespace {
 
-constexpr int kHeroActions = 36;  // action ids 0 to 35
+constexpr int kHeroActions = 37;  // action ids 0 to 36
+constexpr int kHeroIdleBubbles = 83;  // the idle extra (action 3) shows a bubble 83 sprites on
+constexpr int kHeroHints = 95;     // 95..100: the stock, key and door-key hints, two frames each
+constexpr int kHeroSprites = 101;
+
+// Sprites the hero's code waits for on a frame of an action: the up-shot,
+// the charge glow, the release of a blast or charge shot, the flight trail and
+// the cut-scene flashes.
+struct HeroEvent {
+  int action;
+  int sprite;
+};
+constexpr HeroEvent kHeroEvents[] = {{20, 53}, {34, 57}, {35, 60}, {21, 60}, {30, 19},
+                                     {36, 64}, {36, 72}, {23, 65}};
+
+bool IsEventSprite(int sprite) {
+  for (const HeroEvent& e : kHeroEvents) {
+    if (e.sprite == sprite) return true;
+  }
+  return false;
+}
+
+// A speech bubble with a sign in it.
+SprPicture Bubble(char sign, uint16_t colour, int step) {
+  Canvas c(30, 26);
+  c.Disc(15, 11, 10 + step, Rgb(250, 250, 250));
+  c.Ring(15, 11, 10 + step, 1, Rgb(40, 40, 60));
+  c.Rect(6, 18, 10, 25, Rgb(250, 250, 250));
+  c.Glyph(sign, 10, 5, 2, colour);
+  return c.Picture();
+}
+
+// The hero: two frames of its own per action with the action number on the
+// chest, and the event sprites inserted into their actions; the hot spot is
+// the middle of the feet. Sprites 0 to 82 are figures with hit masks, then the
+// idle action's bubbles and the hint bubbles.
+void Hero(SprFile& sprites, AniFile& animations) {
+  const uint16_t colours[] = {Rgb(230, 90, 150), Rgb(90, 160, 240), Rgb(250, 170, 60), Rgb(120, 200, 120)};
+  sprites.pictures.resize(kHeroSprites);
+  std::vector<bool> made(kHeroSprites, false);
+  int next = 0;
+  const auto fresh = [&]() {
+    while (IsEventSprite(next)) ++next;
+    return next++;
+  };
+  for (int action = 0; action < kHeroActions; ++action) {
+    AniAnimationRecord a;
+    a.name = "action" + std::to_string(action);
+    std::vector<int> shown = {fresh(), fresh()};
+    for (const HeroEvent& e : kHeroEvents) {
+      if (e.action == action) shown.insert(shown.end() - 1, e.sprite);
+    }
+    for (size_t step = 0; step < shown.size(); ++step) {
+      const int sprite = shown[step];
+      if (!made[sprite]) {
+        const bool event = IsEventSprite(sprite);
+        sprites.pictures[sprite] = Figure(40, 60, event ? Rgb(250, 250, 90) : colours[action % 4],
+                                          static_cast<int>(step), action);
+        made[sprite] = true;
+      }
+      a.frames.push_back({sprite, 20, 59, 2});
+    }
+    animations.animations.push_back(a);
+  }
+  for (int sprite = 0; sprite < kHeroIdleBubbles; ++sprite) {
+    if (!made[sprite]) sprites.pictures[sprite] = Figure(40, 60, Rgb(160, 160, 160), 0, sprite);
+  }
+  for (int sprite = kHeroIdleBubbles; sprite < kHeroHints; ++sprite) {
+    sprites.pictures[sprite] = Bubble('?', Rgb(80, 120, 230), sprite % 2);
+  }
+  const char hintSigns[] = {'+', 'x', '!'};
+  for (int k = 0; k < 6; ++k) sprites.pictures[kHeroHints + k] = Bubble(hintSigns[k / 2], Rgb(230, 60, 60), k % 2);
+  AddBoxMasks(sprites, 6);
+}
 
 bool Save(const std::string& root, const std::string& name, const SprFile& file) {
   if (SaveSpriteFile(root + "/" + name, file)) return true;
@@ -27,23 +101,6 @@ bool Save(const std::string& root, const std::string& name, const AniFile& file)
   if (SaveAnimationFile(root + "/" + name, file)) return true;
   std::fprintf(stderr, "demodata: cannot write %s/%s\n", root.c_str(), name.c_str());
   return false;
-}
-
-// The hero: two frames per action, the action number on the chest; the hot
-// spot is the middle of the feet.
-void Hero(SprFile& sprites, AniFile& animations) {
-  const uint16_t colours[] = {Rgb(230, 90, 150), Rgb(90, 160, 240), Rgb(250, 170, 60), Rgb(120, 200, 120)};
-  for (int action = 0; action < kHeroActions; ++action) {
-    AniAnimationRecord a;
-    a.name = "action" + std::to_string(action);
-    for (int step = 0; step < 2; ++step) {
-      const int sprite = static_cast<int>(sprites.pictures.size());
-      sprites.pictures.push_back(Figure(40, 60, colours[action % 4], step, action));
-      a.frames.push_back({sprite, 20, 59, 2});
-    }
-    animations.animations.push_back(a);
-  }
-  AddBoxMasks(sprites, 6);
 }
 
 // The explosion: a ring that grows and fades in six frames.
@@ -156,10 +213,12 @@ SprFile Interface() {
     c.Glyph(k < 3 ? '+' : '-', 11, 9, 2, Rgb(40 + k * 30, 40, 40));
     f.pictures.push_back(c.Picture());
   }
-  Canvas menu(200, 60);  // 50 item menu
-  menu.Rect(0, 0, 200, 60, Rgb(30, 40, 80));
-  menu.Frame(0, 0, 200, 60, Rgb(230, 230, 250));
-  for (int k = 0; k < 4; ++k) menu.Frame(12 + k * 46, 12, 50 + k * 46, 48, Rgb(160, 160, 200));
+  // 50 item menu, drawn at (219, 283): its four slot frames lie on the
+  // menu's slot rectangles (x 229 + 46 k to 271 + 46 k, y 313 to 357).
+  Canvas menu(200, 100);
+  menu.Rect(0, 0, 200, 100, Rgb(30, 40, 80));
+  menu.Frame(0, 0, 200, 100, Rgb(230, 230, 250));
+  for (int k = 0; k < 4; ++k) menu.Frame(10 + k * 46, 30, 52 + k * 46, 74, Rgb(160, 160, 200));
   f.pictures.push_back(menu.Picture());
   for (int k = 0; k < 2; ++k) {  // 51-52 menu marker
     Canvas c(16, 16);

@@ -84,7 +84,6 @@ void WriteRound(IniWriter& ini, const RoundSpec& r) {
   ini.Int("roundstartevent", r.startEvent);
   ini.Int("limittime", 300);
   ini.String("map", "Demo.map");
-  ini.IntList("setitem", {2, 1, 1, 0});
   ini.Int("layer", 4);  // the map's ground layer, which holds its placed objects
   ini.IntList("pelumiapos", {100, kGround});
   ini.IntList("pelumiamovepos", {220, kGround});
@@ -94,22 +93,29 @@ void WriteRound(IniWriter& ini, const RoundSpec& r) {
     ini.IntList("sprite" + std::to_string(i), {s.x, s.y, s.kind, s.set});
     if (r.startEvent == 1) ini.IntList("spritepos" + std::to_string(i), {s.x - 60, s.y});
   }
-  // Two locked boxes on the ground holding a coin and a heart.
+  // Two boxes on the ground locked with key A (the first beaten enemies drop
+  // it): one holds the door key, the other a full heal.
   const bool boss = r.mapType % 10 != 0;
+  ini.IntList("setitem", {3, 0, 0, 0});
   ini.Int("item", boss ? 0 : 2);
   if (!boss) {
-    ini.IntList("Item0", {480, kGround, 1, 0});
-    ini.IntList("Itemtype0", {0, 0});
+    ini.IntList("Item0", {480, kGround, 8, 0});
+    ini.IntList("Itemtype0", {1, 0});
     ini.IntList("Item1", {1500, kGround, 2, 0});
-    ini.IntList("Itemtype1", {0, 0});
+    ini.IntList("Itemtype1", {1, 0});
   }
-  // A lift over the pit.
+  // A lift before the wall that sinks while stood on (its y limits: up to
+  // 280, down to 330). Not over the pit: a lift catches a player who falls
+  // into the pit and holds it there until the time runs out.
   ini.Int("mapobj", boss ? 0 : 1);
   if (!boss) {
-    ini.IntList("mapobj0", {600, 300, 0, 0});
-    ini.IntList("mapobjpos0", {600, 240});
+    ini.IntList("mapobj0", {1300, 300, 0, 0});
+    ini.IntList("mapobjpos0", {280, 330});
   }
-  ini.Int("mapeffect", 0);
+  // The exit door before the right end: with the door key the player walks
+  // out through it and the round is won.
+  ini.Int("mapeffect", boss ? 0 : 1);
+  if (!boss) ini.IntList("mapeffect0", {1760, kGround + 1 - 96, 4, 0});
   if (r.stage == 4) {  // the water, bat and lamp lists are read in its rounds 1 and 2
     ini.Int("water", 2);
     ini.IntList("water0", {400, 40, 0, 0});

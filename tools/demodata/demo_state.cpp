@@ -1,5 +1,5 @@
 // The common resources and loading screens of the demo tree: the item and
-// effect lists with their sets, the status-bar entry of "Spritename.ini", the
+// effect lists with their sets (effect 23 holds the ground shadows), the
 // loading cat and the stage title pictures.
 #include <cstdio>
 #include <string>
@@ -18,6 +18,7 @@ namespace {
 constexpr int kItemTypes = 30;    // item types 0 to 29
 constexpr int kEffectTypes = 60;  // effect types 0 to 59 (bubbles are type 54)
 constexpr int kStageTitles = 8;
+constexpr int kShadowEffect = 23;  // the ground shadows
 
 bool Fail(const std::string& what) {
   std::fprintf(stderr, "demodata: cannot write %s\n", what.c_str());
@@ -69,9 +70,32 @@ void ItemSet(int type, SprFile& sprites, AniFile& animations) {
   animations = Animations(2, 2, 2, 14, 28);
 }
 
+// The ground shadows (effect type 23): four dark ellipses, centred on the
+// owner's hot spot by their half widths 30, 40, 50 and 125.
+void ShadowSet(SprFile& sprites, AniFile& animations) {
+  const int32_t halfWidth[] = {30, 40, 50, 125};
+  const int32_t halfHeight[] = {11, 13, 18, 25};
+  for (int size = 0; size < 4; ++size) {
+    const int32_t a = halfWidth[size], b = halfHeight[size];
+    Canvas c(2 * a, 2 * b);
+    for (int32_t y = 0; y < 2 * b; ++y) {
+      for (int32_t x = 0; x < 2 * a; ++x) {
+        const double dx = (x + 0.5 - a) / a, dy = (y + 0.5 - b) / b;
+        if (dx * dx + dy * dy <= 1.0) c.Put(x, y, Rgb(20, 20, 30));
+      }
+    }
+    sprites.pictures.push_back(c.Picture());
+  }
+  animations = Animations(4, 1, 1, 0, 0);
+}
+
 // An effect: a ring that grows over four frames, in three sizes (animations)
 // so that growing bubbles have their steps.
 void EffectSet(int type, SprFile& sprites, AniFile& animations) {
+  if (type == kShadowEffect) {
+    ShadowSet(sprites, animations);
+    return;
+  }
   for (int size = 0; size < 3; ++size) {
     for (int frame = 0; frame < 4; ++frame) {
       const int32_t extent = 16 + size * 8;
@@ -163,12 +187,8 @@ bool WriteDemoState(const std::string& root) {
   for (const char* folder : {"/Data/Ini", "/Data/Menu"}) {
     if (!plat::MakeFolder(root + folder)) return Fail(root + folder);
   }
-  IniWriter names;
-  names.Comment("Pelumia demo data: sprite files of the status bar");
-  names.Section("GAMEINTERFACE");
-  names.String("sprite", "Interface.spr");
-  if (!names.SaveToFile(root + "/Data/Ini/Spritename.ini")) return Fail(root + "/Data/Ini/Spritename.ini");
-
+  // "Spritename.ini" (the status-bar entry and the rounds' sets) is written
+  // whole with the stages (demo_stages.cpp).
   return WriteList(root, "ItemList.ini", "Item", "Item", "Data/Item", "Item", kItemTypes, ItemSet) &&
          WriteList(root, "EffectList.ini", "effect", "effect", "Data/Effect", "Effect", kEffectTypes, EffectSet) &&
          Save(root, "Data/loading_cat.spr", LoadingCat()) && Save(root, "Data/Menu/LoadStg.spr", StageTitles());
