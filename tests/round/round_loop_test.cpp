@@ -338,6 +338,46 @@ TEST_F(RoundLoopTest, ADeathInABossRoundClearsTheBossScriptAndAWonBossRunMovesOn
   EXPECT_EQ(noSaveRound, 1);
 }
 
+TEST_F(RoundLoopTest, ASpecialAttackClearsTheShotsAndTheirEffectsAndThePlayGoesOn) {
+  roundScenes = Menus();
+  roundScenes.runSpecialAttackA = [] {
+    calls.push_back("attack A " + std::to_string(frame));
+    return int32_t{SceneQuit};
+  };
+  roundScenes.runSpecialAttackB = [] {
+    calls.push_back("attack B " + std::to_string(frame));
+    return int32_t{SceneQuit};
+  };
+  onDispatch = [](int f) {
+    if (f == 1) {
+      projectilePool[2].active = 1;
+      projectilePool[2].linkedEffect = 7;
+      projectilePool[4].active = 1;
+      projectilePool[4].linkedEffect = -1;
+      effectPool[7].active = 1;
+      effectPool[8].active = 1;  // owned by no shot
+      specialAttackA = 1;
+    }
+    if (f == 2) {
+      EXPECT_EQ(projectilePool[2].active + projectilePool[4].active, 0);
+      EXPECT_EQ(effectPool[7].active, 0);
+      EXPECT_EQ(effectPool[8].active, 1);
+      specialAttackB = 1;
+    }
+    if (f == 4) roundCleared = 1;
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(specialAttackA + specialAttackB, 0);
+  // Each cut-scene runs once, and the frame after it is played in the same pass.
+  const auto at = [](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+  ASSERT_NE(at("attack A 2"), calls.end());
+  EXPECT_EQ(at("attack A 2") + 1, at("control 2"));
+  ASSERT_NE(at("attack B 3"), calls.end());
+  EXPECT_EQ(at("attack B 3") + 1, at("control 3"));
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("attack", 0) == 0; }),
+            2);
+}
+
 TEST_F(RoundLoopTest, DebugKeysWorkOnlyInDebugMode) {
   runState.coins = 3;
   runState.lives = 2;
