@@ -19,9 +19,11 @@ bool IsCeiling(uint16_t attr) { return (attr & kAttrCeiling) == kAttrCeiling; }
 // A falling item comes to rest on plain ground, a solid block, spikes, or a
 // cell just below a slope.
 bool IsLandingTile(int32_t x, int32_t y) {
+  const int32_t tw = stageMap.GetTileWidth();
   const int32_t th = stageMap.GetTileHeight();
   const uint16_t attr = TileAttrAt(x, y);
-  const uint16_t above = th > 0 ? TileAttrAt(x, y - th) : 0;
+  // The cell one row up; the top row has none (y - th would land back in row 0).
+  const uint16_t above = tw > 0 && th > 0 ? stageMap.GetTileAttr(x / tw, y / th - 1) : 0;
   return attr == 1 || IsCeiling(attr) || (attr & kAttrSpikes) != 0 || (above & kAttrSlope) != 0;
 }
 

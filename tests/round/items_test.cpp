@@ -100,6 +100,17 @@ TEST_F(ItemsTest, LandingTilesOfAFastDrop) {
     EXPECT_EQ(itemPool[i].y, 337);
     EXPECT_EQ(itemPool[i].jumpPower == 60, c.lands) << std::hex << c.attr << " above " << c.above;
   }
+
+  // The top row has no upper neighbour: a slope there does not make it a
+  // landing tile for itself.
+  Grid top;
+  top.Row(0, 0x0004);
+  LoadStageMap(top);
+  ResetPool(itemPool, kItemPoolSize);
+  const int i = SpawnItem(kItemDrop, 100, 10, kCoin, -30);  // moves to y 17, power -33
+  UpdateItems();
+  EXPECT_EQ(itemPool[i].y, 17);
+  EXPECT_EQ(itemPool[i].jumpPower, -33) << "falls on through the top row";
 }
 
 TEST_F(ItemsTest, CeilingStopsARisingDrop) {
