@@ -227,6 +227,8 @@ int32_t PlayRoundScene() {
       const int32_t r = roundScenes.fileMenuScene(0);
       if (r == SceneSaveChosen) {
         WriteSaveFile(savePath, 0);
+        // The save costs a stock of slot 3 even when the write failed; a menu
+        // opened without one (the debug key) leaves the stocks at 0.
         if (runState.itemStock[3] > 0) {
           --runState.itemStock[3];
           --runState.itemTotal;

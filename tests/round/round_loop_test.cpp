@@ -408,6 +408,24 @@ TEST_F(RoundLoopTest, DebugKeysWorkOnlyInDebugMode) {
   debugMode = 0;
 }
 
+TEST_F(RoundLoopTest, ASaveThroughTheDebugKeyWithoutStockCostsNothing) {
+  roundScenes = Menus();
+  fileMenuResult = SceneSaveChosen;
+  debugMode = 1;
+  runState.itemStock[3] = 0;
+  runState.itemTotal = 0;
+  onDispatch = [](int f) {
+    if (f == 6) roundCleared = 1;
+  };
+  Script(Press(2, kDebugKeySaveMenu));
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  std::string bytes;
+  EXPECT_TRUE(plat::ReadWholeFile("Save//Data03.sav", bytes));
+  EXPECT_EQ(runState.itemStock[3], 0);
+  EXPECT_EQ(runState.itemTotal, 0);
+  debugMode = 0;
+}
+
 TEST_F(RoundLoopTest, AQuitMessageEndsTheRound) {
   Script("3 quit\n");
   EXPECT_EQ(PlayRoundScene(), SceneQuit);
