@@ -428,6 +428,9 @@ int SpawnProjectile(int kind, int x0, int y0, int x1, int y1, int param, int hos
   shot.jumpPower = param;
   shot.itemType = hostile;
   shot.animCounter = 3;
+  // Init keeps the slot's old rectangle (left of the screen after a reset, or
+  // where the last shot ended); the first frame's map-edge test needs this one.
+  shot.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
   return slot;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "world_fixture.h"
@@ -239,6 +240,68 @@ TEST_F(ProjectilesTest, HookLaysLinksOnTheWayOutAndNoneBack) {
   UpdateProjectiles();
   EXPECT_EQ(projectilePool[t].active, 0);
   EXPECT_EQ(roundPool[boss].busy, 1);
+}
+
+TEST_F(ProjectilesTest, BossSevenShotsTurnOrEndOnlyOnceOffTheMap) {
+  // Boss 7's ball: out in a straight line until it leaves the map, then home.
+  const int s = SpawnProjectile(31, 300, 200, 100, 200, 0, 1);
+  GameObject& ball = projectilePool[s];
+  UpdateProjectiles();
+  const int aura = ball.linkedEffect;
+  ASSERT_GE(aura, 0);
+  EXPECT_EQ(ball.x, 296);
+  EXPECT_EQ(effectPool[aura].x, 296);
+  EXPECT_EQ(effectPool[aura].y, 200);
+  int32_t leftmost = ball.x;
+  int frames = 1;
+  while (ball.active != 0 && frames < 400) {
+    UpdateProjectiles();
+    leftmost = std::min(leftmost, ball.x);
+    if (ball.active != 0) EXPECT_EQ(effectPool[aura].x, ball.x);
+    ++frames;
+  }
+  EXPECT_LT(leftmost, 0) << "it turns only once it has left the map";
+  EXPECT_EQ(ball.x, 300);
+  EXPECT_EQ(ball.y, 200);
+  EXPECT_EQ(effectPool[aura].active, 0);
+
+  // Once boss 7 has been hit, the ball vanishes where it leaves the map.
+  const int t = SpawnProjectile(31, 300, 200, 100, 200, 0, 1);
+  UpdateProjectiles();
+  projectilePool[t].invulnerable = 1;
+  const int tAura = projectilePool[t].linkedEffect;
+  RunUntilAllEnded(400);
+  EXPECT_LT(projectilePool[t].x, 0);
+  EXPECT_EQ(effectPool[tAura].active, 0);
+
+  // The slow shot flies straight on and ends only off the map.
+  const int u = SpawnProjectile(33, 300, 200, 100, 200, 0, 1);
+  UpdateProjectiles();
+  EXPECT_EQ(projectilePool[u].active, 1);
+  EXPECT_EQ(projectilePool[u].x, 298);
+  RunUntilAllEnded(400);
+  EXPECT_LT(projectilePool[u].x, 0);
+}
+
+TEST_F(ProjectilesTest, BossFourShotCarriesItsAuraAheadOfIt) {
+  const int s = SpawnProjectile(41, 100, 200, 400, 200, 0, 1);
+  GameObject& shot = projectilePool[s];
+  ASSERT_EQ(shot.mirror, 1);
+  UpdateProjectiles();
+  const int aura = shot.linkedEffect;
+  ASSERT_GE(aura, 0);
+  EXPECT_EQ(shot.x, 110);
+  EXPECT_EQ(effectPool[aura].x, 210);
+  EXPECT_EQ(effectPool[aura].y, 207);
+  EXPECT_EQ(effectPool[aura].mirror, 1);
+  RunUntilAllEnded(100);
+  EXPECT_EQ(shot.x, 400);
+  EXPECT_EQ(effectPool[aura].active, 0);
+
+  // Flying left, the aura trails 100 px on the other side.
+  const int t = SpawnProjectile(41, 400, 200, 100, 200, 0, 1);
+  UpdateProjectiles();
+  EXPECT_EQ(effectPool[projectilePool[t].linkedEffect].x, projectilePool[t].x - 100);
 }
 
 TEST_F(ProjectilesTest, HitEffectOfADropperShotSwitchesItsGlowOff) {
