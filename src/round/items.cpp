@@ -2,6 +2,7 @@
 
 #include "app/common_resources.h"
 #include "audio/sound_player.h"
+#include "player/player_physics.h"
 #include "round/collision.h"
 #include "round/effects.h"
 #include "round/pools.h"
@@ -9,12 +10,9 @@
 
 namespace {
 
-constexpr uint16_t kAttrCeiling = 0x2001;
-constexpr uint16_t kAttrSpikes = 0x0020;
-constexpr uint16_t kAttrSlope = 0x000E;
 constexpr int32_t kWaitBeforeSinking = 180;
 
-bool IsCeiling(uint16_t attr) { return (attr & kAttrCeiling) == kAttrCeiling; }
+bool IsCeiling(uint16_t attr) { return (attr & TileSolidBlock) == TileSolidBlock; }
 
 // A falling item comes to rest on plain ground, a solid block, spikes, or a
 // cell just below a slope.
@@ -24,7 +22,7 @@ bool IsLandingTile(int32_t x, int32_t y) {
   const uint16_t attr = TileAttrAt(x, y);
   // The cell one row up; the top row has none (y - th would land back in row 0).
   const uint16_t above = tw > 0 && th > 0 ? stageMap.GetTileAttr(x / tw, y / th - 1) : 0;
-  return attr == 1 || IsCeiling(attr) || (attr & kAttrSpikes) != 0 || (above & kAttrSlope) != 0;
+  return attr == 1 || IsCeiling(attr) || (attr & TileSpikes) != 0 || (above & TileSlopeMask) != 0;
 }
 
 void MoveGlow(const GameObject& item) {
