@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/scene_machine.h"
 #include "app/win_main.h"
 #include "platform/platform.h"
 #include "platform/script.h"
@@ -20,6 +21,11 @@ int main() {
   WinMain();
   switch (winMainEnd) {
     case WinMainEnd::Normal:
+      if (sceneLoadFailed) {
+        std::fprintf(stderr, "pelumia: ended because a screen could not load its files\n");
+        return 1;
+      }
+      return 0;
     case WinMainEnd::AnotherInstance:
       return 0;
     default:

@@ -7,6 +7,8 @@ SceneTable GameScenes() {
           StoryStillScene, TitleStillScene, GameScene,  ReleaseCommonResources};
 }
 
+bool sceneLoadFailed = false;
+
 namespace {
 int32_t After(int32_t result, int32_t onDone) { return result == SceneDone ? onDone : result; }
 }  // namespace
@@ -50,6 +52,7 @@ void RunSceneMachine(const SceneTable& scenes, int32_t startScene) {
         break;
       }
       case SceneLoadFailed:
+        sceneLoadFailed = true;
         scene = SceneQuit;
         break;
       case SceneQuit:
@@ -57,6 +60,7 @@ void RunSceneMachine(const SceneTable& scenes, int32_t startScene) {
         running = false;
         break;
       default:
+        sceneLoadFailed = true;
         scene = SceneQuit;
         break;
     }

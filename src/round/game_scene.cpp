@@ -2,6 +2,7 @@
 
 #include "app/common_resources.h"
 #include "app/scene_codes.h"
+#include "app/scene_machine.h"
 #include "app/scenes.h"
 #include "core/ini_file.h"
 #include "frontend/briefing.h"
@@ -100,6 +101,7 @@ int32_t GameScene(int32_t entryScene) {
         break;
       default:
         // 26, and any code no in-game scene returns, end the game as a failure does.
+        sceneLoadFailed = true;
         return SceneQuit;
     }
   }

@@ -109,3 +109,19 @@ TEST(SceneMachine, RunsTheScreensInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneMachine, ALoadFailureIsRememberedForTheExitStatus) {
+  calls.clear();
+  results.assign({SceneDone, SceneDone, SceneDone, SceneQuit});
+  sceneLoadFailed = false;
+  RunSceneMachine(Recording(), SceneLogoMovie);
+  EXPECT_FALSE(sceneLoadFailed);
+
+  results.assign({SceneDone, SceneLoadFailed});
+  RunSceneMachine(Recording(), SceneLogoMovie);
+  EXPECT_TRUE(sceneLoadFailed);
+}
+
+}  // namespace
