@@ -6,11 +6,11 @@
 // Every round plays on the demo stage map "Demo.map" (floor row at y 352, the
 // exit at its right end); the map type gives each stage its layout:
 //
-//   stage 1: side view with a walk-in, then the three-lane chase
-//   stage 2: underwater, then its boss underwater
-//   stage 3: overhead, then its boss overhead
-//   stage 4: side view with water drops, bats and lamps, then its boss
-//   stage 5, 6: side view, then the boss
+//   stage 1: side view with a walk-in, the three-lane chase, boss 1
+//   stage 2: two rounds underwater, then its boss underwater
+//   stage 3: two rounds overhead, then its boss overhead
+//   stage 4: two side-view rounds with water drops, bats and lamps, its boss
+//   stage 5, 6: two side-view rounds, then the boss
 //   stage 7: side view, then bosses 7 and 8
 #include <array>
 #include <cstdio>
@@ -43,26 +43,40 @@ struct RoundSpec {
   std::vector<SpritePlacement> sprites;
 };
 
+// Every stage has three rounds and its boss in round 3 (stage 7: bosses 7
+// and 8 in rounds 2 and 3): the boss run of stage 7 round 3 plays round 3 of
+// stages 1 to 6 in turn.
 const std::vector<RoundSpec>& Rounds() {
   static const std::vector<RoundSpec> rounds = {
       {1, 1, 0, 1, "Stage01.mp3", {"Brawler", "Gunner"},
        {{700, kGround, 9, 0}, {1000, kGround, 13, 0}, {1400, kGround, 17, 1}}},
       {1, 2, 1, 0, "Boss.mp3", {"LaneBoss"}, {{560, 300, 1, 0}}},
+      {1, 3, 2, 0, "Boss.mp3", {"Boss1"}, {{900, kGround, 1, 0}}},
       {2, 1, 10, 0, "Stage02.mp3", {"Diver", "Swooper"},
        {{800, 200, 25, 0}, {1200, 150, 27, 1}}},
-      {2, 2, 12, 0, "Boss.mp3", {"Boss2"}, {{900, kGround, 2, 0}}},
+      {2, 2, 10, 0, "Stage02.mp3", {"Swooper", "Diver"},
+       {{700, 180, 27, 0}, {1300, 220, 25, 1}}},
+      {2, 3, 12, 0, "Boss.mp3", {"Boss2"}, {{900, kGround, 2, 0}}},
       {3, 1, 20, 0, "Stage03.mp3", {"Brawler", "Bomber"},
        {{600, 300, 10, 0}, {1100, 200, 21, 1}}},
-      {3, 2, 22, 0, "Boss.mp3", {"Boss3"}, {{900, 200, 3, 0}}},
+      {3, 2, 20, 0, "Stage03.mp3", {"Bomber", "Brawler"},
+       {{700, 220, 21, 0}, {1200, 300, 10, 1}}},
+      {3, 3, 22, 0, "Boss.mp3", {"Boss3"}, {{900, 200, 3, 0}}},
       {4, 1, 0, 1, "Stage04.mp3", {"Gunner", "Riser"},
        {{900, kGround, 18, 0}, {1300, kGround, 29, 1}}},
-      {4, 2, 2, 0, "Boss.mp3", {"Boss4"}, {{900, 200, 4, 0}}},
+      {4, 2, 0, 0, "Stage04.mp3", {"Riser", "Gunner"},
+       {{800, kGround, 29, 0}, {1250, kGround, 18, 1}}},
+      {4, 3, 2, 0, "Boss.mp3", {"Boss4"}, {{900, 200, 4, 0}}},
       {5, 1, 0, 1, "Stage05.mp3", {"Dropper", "Brawler"},
        {{800, 150, 31, 0}, {1200, kGround, 11, 1}}},
-      {5, 2, 2, 0, "Boss.mp3", {"Boss5"}, {{900, kGround, 5, 0}}},
+      {5, 2, 0, 0, "Stage05.mp3", {"Brawler", "Dropper"},
+       {{700, kGround, 12, 0}, {1100, 150, 31, 1}}},
+      {5, 3, 2, 0, "Boss.mp3", {"Boss5"}, {{900, kGround, 5, 0}}},
       {6, 1, 0, 1, "Stage06.mp3", {"Bomber", "Gunner"},
        {{800, 180, 22, 0}, {1250, kGround, 19, 1}}},
-      {6, 2, 2, 0, "Boss.mp3", {"Boss6"}, {{900, kGround, 6, 0}}},
+      {6, 2, 0, 0, "Stage06.mp3", {"Gunner", "Bomber"},
+       {{900, kGround, 19, 0}, {1300, 180, 22, 1}}},
+      {6, 3, 2, 0, "Boss.mp3", {"Boss6"}, {{900, kGround, 6, 0}}},
       {7, 1, 0, 1, "Stage07.mp3", {"Brawler", "Swooper", "Riser"},
        {{700, kGround, 14, 0}, {1000, 150, 28, 1}, {1400, kGround, 30, 2}}},
       {7, 2, 2, 0, "Boss.mp3", {"Boss7"}, {{900, kGround, 7, 0}}},
@@ -183,7 +197,7 @@ bool WriteDemoStages(const std::string& root) {
     char name[16];
     std::snprintf(name, sizeof name, "STAGE%03d", stage);
     ini.Section(name);
-    ini.Int("numround", stage == kStages ? 3 : 2);
+    ini.Int("numround", 3);
   }
   for (const RoundSpec& r : Rounds()) WriteRound(ini, r);
   if (!ini.SaveToFile(root + "/Data/Ini/Pelumia.ini")) return Fail(root + "/Data/Ini/Pelumia.ini");
