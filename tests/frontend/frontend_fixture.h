@@ -21,6 +21,7 @@
 #include "platform/input.h"
 #include "platform/script.h"
 #include "platform/window.h"
+#include "headless_game.h"
 #include "scoped_temp_dir.h"
 
 namespace fe_test {
@@ -35,13 +36,10 @@ constexpr int kKeyEscape = 0x01;
 
 inline uint16_t Rgb(int r, int g, int b) { return PackColor(r, g, b, kLayout565); }
 
-inline SprPicture Solid(int32_t w, int32_t h, uint16_t colour) {
-  SprPicture p;
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w) * h, colour);
-  return p;
-}
+using headless_game::Click;
+using headless_game::Press;
+using headless_game::Solid;
+using headless_game::SolidLayer;
 
 // A sprite colour that tells the sprite's number: (index * 8, 40, 200).
 inline uint16_t SpriteColour(int index) { return Rgb((index * 8) & 0xFF, 40, 200); }
@@ -50,14 +48,6 @@ inline SprFile NumberedSprites(int count, int32_t w, int32_t h) {
   SprFile file;
   for (int i = 0; i < count; ++i) file.pictures.push_back(Solid(w, h, SpriteColour(i)));
   return file;
-}
-
-inline MapLayerSpec SolidLayer(uint16_t colour) {
-  MapLayerSpec layer;
-  layer.width = 640;
-  layer.height = 480;
-  layer.pixels.assign(640u * 480u, colour);
-  return layer;
 }
 
 constexpr uint16_t kLayerColours[3] = {0x1111, 0x2222, 0x3333};
@@ -77,15 +67,7 @@ inline void WriteMenuTree() {
   names.String("sprite", "hud.spr");
   ASSERT_TRUE(names.SaveToFile("Data//Ini//Spritename.ini"));
 
-  IniWriter sounds;
-  sounds.Section("STAGE001-ROUND001");
-  sounds.Int("total", 56);
-  for (int i = 0; i < 56; ++i) sounds.String("sound" + std::to_string(i), "s" + std::to_string(i));
-  ASSERT_TRUE(sounds.SaveToFile("Data//Ini//SoundList.ini"));
-  const std::vector<uint8_t> wav = BuildWav16(1, 22050, std::vector<int16_t>(8, 1000));
-  for (int i = 0; i < 56; ++i) {
-    ASSERT_TRUE(plat::WriteFileAtomically("SOUND//s" + std::to_string(i) + ".wav", wav.data(), wav.size()));
-  }
+  headless_game::WriteSoundList(std::vector<int16_t>(8, 1000));
 
   MapSpec title;
   title.layers.push_back(SolidLayer(kLayerColours[0]));
@@ -111,17 +93,6 @@ inline void WriteMenuTree() {
   ASSERT_TRUE(SaveAniSpriteFile("Data//Menu//WorldMap.swa", world));
 }
 
-// "F key-down K" and "F+1 key-up K": one press of the key at frame F.
-inline std::string Press(uint32_t frame, int key) {
-  return std::to_string(frame) + " key-down " + std::to_string(key) + "\n" + std::to_string(frame + 1) +
-         " key-up " + std::to_string(key) + "\n";
-}
-// One left click at the client point: moved at frame F, down at F+1, up at F+2.
-inline std::string Click(uint32_t frame, int x, int y) {
-  return std::to_string(frame) + " mouse-move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-         std::to_string(frame + 1) + " mouse-down left\n" + std::to_string(frame + 2) + " mouse-up left\n";
-}
-
 class FrontendTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,42 +106,11 @@ class FrontendTest : public ::testing::Test {
   // Loads an event script whose frames count from now; a watchdog ends a
   // screen that never leaves.
   void Script(const std::string& text, uint32_t watchdogFrames = 3000) {
-    const uint32_t base = plat::FrameCount();
-    std::string shifted;
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(at, end - at);
-      at = end + 1;
-      const size_t space = line.find(' ');
-      if (!line.empty() && line[0] >= '0' && line[0] <= '9' && space != std::string::npos) {
-        shifted += std::to_string(base + std::stoul(line.substr(0, space))) + line.substr(space) + "\n";
-      } else {
-        shifted += line + "\n";
-      }
-    }
-    std::string error;
-    ASSERT_TRUE(plat::headless::LoadScript(shifted, error)) << error;
-    plat::headless::SetWatchdog(base + watchdogFrames);
+    headless_game::LoadScriptFromNow(text, watchdogFrames);
   }
 
-  static int Plays(int sound) {
-    const std::string name = "s" + std::to_string(sound) + ".wav";
-    int count = 0;
-    for (const plat::headless::AudioEvent& e : plat::headless::AudioLog()) {
-      if (e.what == "play" && e.name.size() >= name.size() &&
-          e.name.compare(e.name.size() - name.size(), name.size(), name) == 0) {
-        ++count;
-      }
-    }
-    return count;
-  }
-
-  static uint16_t PixelAt(int x, int y) {
-    const plat::headless::CapturedFrame* frame = plat::headless::LastPresentedFrame();
-    if (frame == nullptr) return 0;
-    return frame->pixels[static_cast<size_t>(y) * frame->width + x];
-  }
+  static int Plays(int sound) { return headless_game::Plays(sound); }
+  static uint16_t PixelAt(int x, int y) { return headless_game::PresentedPixel(x, y); }
 
   static std::string ReadFile(const std::string& path) {
     std::string bytes;

@@ -27,6 +27,7 @@
 #include "platform/script.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "headless_game.h"
 #include "scoped_temp_dir.h"
 
 namespace stills_test {
@@ -44,21 +45,8 @@ inline uint16_t Rgb565(int r, int g, int b) { return PackColor(r, g, b, kLayout5
 inline uint16_t PageColour(int i) { return Rgb565(40 + i * 16, 200 - i * 8, 120); }
 inline const uint16_t kButtonColour = Rgb565(250, 200, 0);
 
-inline MapLayerSpec SolidLayer(uint16_t colour) {
-  MapLayerSpec layer;
-  layer.width = 640;
-  layer.height = 480;
-  layer.pixels.assign(640u * 480u, colour);
-  return layer;
-}
-
-inline SprPicture Solid(int32_t w, int32_t h, uint16_t colour) {
-  SprPicture p;
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w) * h, colour);
-  return p;
-}
+using headless_game::Solid;
+using headless_game::SolidLayer;
 
 inline void WriteStill(const std::string& name, int pictures) {
   MapSpec map;
@@ -91,15 +79,7 @@ inline void WriteTree() {
   names.String("sprite", "hud.spr");
   ASSERT_TRUE(names.SaveToFile("Data//Ini//Spritename.ini"));
 
-  IniWriter sounds;
-  sounds.Section("STAGE001-ROUND001");
-  sounds.Int("total", 56);
-  for (int i = 0; i < 56; ++i) sounds.String("sound" + std::to_string(i), "s" + std::to_string(i));
-  ASSERT_TRUE(sounds.SaveToFile("Data//Ini//SoundList.ini"));
-  const std::vector<uint8_t> wav = BuildWav16(1, 22050, std::vector<int16_t>(2205, 1000));
-  for (int i = 0; i < 56; ++i) {
-    ASSERT_TRUE(plat::WriteFileAtomically("SOUND//s" + std::to_string(i) + ".wav", wav.data(), wav.size()));
-  }
+  headless_game::WriteSoundList(std::vector<int16_t>(2205, 1000));
   // Voice clips of two seconds, so a clip still plays when the next page cuts it.
   const std::vector<uint8_t> voice = BuildWav16(1, 8000, std::vector<int16_t>(16000, 1000));
   for (int i = 1; i <= 52; ++i) {
@@ -168,27 +148,11 @@ class StillsTest : public ::testing::Test {
     }
     base = plat::FrameCount();
     plat::text_test::TakeRenderedCodePoints();
-    std::string shifted;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(start, end - start);
-      start = end + 1;
-      if (line.empty()) continue;
-      const size_t space = line.find(' ');
-      shifted += std::to_string(base + std::stoul(line.substr(0, space))) + line.substr(space) + "\n";
-    }
-    std::string error;
     plat::headless::ClearScript();
-    ASSERT_TRUE(plat::headless::LoadScript(shifted, error)) << error;
-    plat::headless::SetWatchdog(base + watchdogFrames);
+    headless_game::LoadScriptFrom(base, text, watchdogFrames);
   }
   // One press of the key at frame f (down at f, up at f + 1).
-  static std::string Press(uint32_t f, int key) {
-    return std::to_string(f) + " key-down " + std::to_string(key) + "\n" + std::to_string(f + 1) + " key-up " +
-           std::to_string(key) + "\n";
-  }
+  static std::string Press(uint32_t f, int key) { return headless_game::Press(f, key); }
   // A snapshot of frame f; its text is what frame f drew.
   static std::string Snap(uint32_t f) {
     const std::string forget = f > 1 ? std::to_string(f - 1) + " forget-text\n" : "";

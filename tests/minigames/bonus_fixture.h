@@ -24,6 +24,7 @@
 #include "platform/script.h"
 #include "platform/window.h"
 #include "round/run_state.h"
+#include "headless_game.h"
 #include "scoped_temp_dir.h"
 
 namespace bonus_test {
@@ -39,13 +40,9 @@ constexpr int kKeyEscape = 0x01;
 
 inline uint16_t Rgb(int r, int g, int b) { return PackColor(r, g, b, kLayout565); }
 
-inline SprPicture Solid(int32_t w, int32_t h, uint16_t colour) {
-  SprPicture p;
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w) * h, colour);
-  return p;
-}
+using headless_game::Click;
+using headless_game::Press;
+using headless_game::Solid;
 
 // A colour that tells a sprite's number within a file: (index * 4, 60, tag).
 inline uint16_t Colour(int index, int tag) { return Rgb((index * 4) & 0xFF, 60, tag); }
@@ -91,15 +88,7 @@ inline void WriteBonusTree(int ditime, int sitime) {
   names.String("sprite", "hud.spr");
   ASSERT_TRUE(names.SaveToFile("Data//Ini//Spritename.ini"));
 
-  IniWriter sounds;
-  sounds.Section("STAGE001-ROUND001");
-  sounds.Int("total", 56);
-  for (int i = 0; i < 56; ++i) sounds.String("sound" + std::to_string(i), "s" + std::to_string(i));
-  ASSERT_TRUE(sounds.SaveToFile("Data//Ini//SoundList.ini"));
-  const std::vector<uint8_t> wav = BuildWav16(1, 22050, std::vector<int16_t>(8, 1000));
-  for (int i = 0; i < 56; ++i) {
-    ASSERT_TRUE(plat::WriteFileAtomically("SOUND//s" + std::to_string(i) + ".wav", wav.data(), wav.size()));
-  }
+  headless_game::WriteSoundList(std::vector<int16_t>(8, 1000));
 
   // Spot the difference: backdrop, marker sprites 1..8 (animation a shows
   // sprite 1 + a), and six picture pairs.
@@ -135,17 +124,6 @@ inline void WriteBonusTree(int ditime, int sitime) {
   ASSERT_TRUE(SaveAniSpriteFile("Data//Mgm//SlotMchn.swa", slot));
 }
 
-// "F key-down K" and "F+1 key-up K".
-inline std::string Press(uint32_t frame, int key) {
-  return std::to_string(frame) + " key-down " + std::to_string(key) + "\n" + std::to_string(frame + 1) +
-         " key-up " + std::to_string(key) + "\n";
-}
-// Moved at frame F, down at F+1, up at F+2.
-inline std::string Click(uint32_t frame, int x, int y) {
-  return std::to_string(frame) + " mouse-move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-         std::to_string(frame + 1) + " mouse-down left\n" + std::to_string(frame + 2) + " mouse-up left\n";
-}
-
 class BonusTest : public ::testing::Test {
  protected:
   virtual int Ditime() const { return 60; }
@@ -164,50 +142,14 @@ class BonusTest : public ::testing::Test {
   void TearDown() override { ShutdownGame(); }
 
   void Script(const std::string& text, uint32_t watchdogFrames = 5000) {
-    const uint32_t base = plat::FrameCount();
-    std::string shifted;
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(at, end - at);
-      at = end + 1;
-      const size_t space = line.find(' ');
-      if (!line.empty() && line[0] >= '0' && line[0] <= '9' && space != std::string::npos) {
-        shifted += std::to_string(base + std::stoul(line.substr(0, space))) + line.substr(space) + "\n";
-      } else {
-        shifted += line + "\n";
-      }
-    }
-    std::string error;
-    ASSERT_TRUE(plat::headless::LoadScript(shifted, error)) << error;
-    plat::headless::SetWatchdog(base + watchdogFrames);
+    headless_game::LoadScriptFromNow(text, watchdogFrames);
   }
 
   static uint32_t Frames() { return plat::FrameCount(); }
 
-  static int Plays(int sound) {
-    const std::string name = "s" + std::to_string(sound) + ".wav";
-    int count = 0;
-    for (const plat::headless::AudioEvent& e : plat::headless::AudioLog()) {
-      if (e.what == "play" && e.name.size() >= name.size() &&
-          e.name.compare(e.name.size() - name.size(), name.size(), name) == 0) {
-        ++count;
-      }
-    }
-    return count;
-  }
-
-  static uint16_t PixelAt(int x, int y) {
-    const plat::headless::CapturedFrame* frame = plat::headless::LastPresentedFrame();
-    if (frame == nullptr) return 0;
-    return frame->pixels[static_cast<size_t>(y) * frame->width + x];
-  }
-
-  static std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const auto& box : plat::headless::MessageBoxes()) texts.push_back(box.text);
-    return texts;
-  }
+  static int Plays(int sound) { return headless_game::Plays(sound); }
+  static uint16_t PixelAt(int x, int y) { return headless_game::PresentedPixel(x, y); }
+  static std::vector<std::string> Boxes() { return headless_game::MessageBoxTexts(); }
 
   ScopedTempDir temp;
 };

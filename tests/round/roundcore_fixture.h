@@ -29,6 +29,7 @@
 #include "round/round_load.h"
 #include "round/round_loop.h"
 #include "round/run_state.h"
+#include "headless_game.h"
 #include "scoped_temp_dir.h"
 
 namespace roundcore_test {
@@ -205,60 +206,21 @@ inline void WriteRoundTree(const std::vector<std::tuple<int, int, RoundKeys>>& r
 
 // The sound list of stage 1 round 1: 56 short tones "SOUND//s<n>.wav".
 inline void WriteSounds() {
-  IniWriter sounds;
-  sounds.Section("STAGE001-ROUND001");
-  sounds.Int("total", 56);
-  for (int i = 0; i < 56; ++i) sounds.String("sound" + std::to_string(i), "s" + std::to_string(i));
-  ASSERT_TRUE(sounds.SaveToFile("Data//Ini//SoundList.ini"));
-  const std::vector<uint8_t> wav = BuildWav16(1, 22050, std::vector<int16_t>(8, 1000));
-  for (int i = 0; i < 56; ++i) {
-    ASSERT_TRUE(plat::WriteFileAtomically("SOUND//s" + std::to_string(i) + ".wav", wav.data(), wav.size()));
-  }
+  headless_game::WriteSoundList(std::vector<int16_t>(8, 1000));
   ASSERT_TRUE(WriteMp3("SOUND//round.mp3", std::vector<int16_t>(22050, 0), 1, 22050, 64));
 }
 
-// How often sound n was started, from the audio log.
-inline int Plays(int sound) {
-  const std::string name = "s" + std::to_string(sound) + ".wav";
-  int count = 0;
-  for (const plat::headless::AudioEvent& e : plat::headless::AudioLog()) {
-    if (e.what == "play" && e.name.size() >= name.size() &&
-        e.name.compare(e.name.size() - name.size(), name.size(), name) == 0) {
-      ++count;
-    }
-  }
-  return count;
-}
+using headless_game::Plays;  // how often sound n was started, from the audio log
 
 inline std::tuple<int, int, RoundKeys> Round(int stage, int round, RoundKeys keys = {}) {
   return {stage, round, keys};
 }
 
-// "F key-down K" and "F+1 key-up K": one press of the key at frame F.
-inline std::string Press(uint32_t frame, int key) {
-  return std::to_string(frame) + " key-down " + std::to_string(key) + "\n" + std::to_string(frame + 1) +
-         " key-up " + std::to_string(key) + "\n";
-}
+using headless_game::Press;
 
 // Loads an event script whose frames count from now, with a watchdog.
 inline void Script(const std::string& text, uint32_t watchdogFrames = 2000) {
-  const uint32_t base = plat::FrameCount();
-  std::string shifted;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    const size_t space = line.find(' ');
-    if (!line.empty() && line[0] >= '0' && line[0] <= '9' && space != std::string::npos) {
-      shifted += std::to_string(base + std::stoul(line.substr(0, space))) + line.substr(space) + "\n";
-    } else {
-      shifted += line + "\n";
-    }
-  }
-  std::string error;
-  ASSERT_TRUE(plat::headless::LoadScript(shifted, error)) << error;
-  plat::headless::SetWatchdog(base + watchdogFrames);
+  headless_game::LoadScriptFromNow(text, watchdogFrames);
 }
 
 // A started game (window, device, input, sound) in a fresh folder; the
