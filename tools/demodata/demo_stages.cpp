@@ -128,8 +128,16 @@ void WriteRound(IniWriter& ini, const RoundSpec& r) {
   }
   // The exit door before the right end: with the door key the player walks
   // out through it and the round is won.
-  ini.Int("mapeffect", boss ? 0 : 1);
-  if (!boss) ini.IntList("mapeffect0", {1760, kGround + 1 - 96, 4, 0});
+  // Stage 7 round 3 instead has the exit gate (map effect 0, opened on the
+  // return from the boss run) and the blocker that goes when it opens.
+  if (r.stage == 7 && r.round == 3) {
+    ini.Int("mapeffect", 2);
+    ini.IntList("mapeffect0", {1500, kGround + 1 - 96, 9, 1});
+    ini.IntList("mapeffect1", {1400, kGround + 1 - 96, 10, 2});
+  } else {
+    ini.Int("mapeffect", boss ? 0 : 1);
+    if (!boss) ini.IntList("mapeffect0", {1760, kGround + 1 - 96, 4, 0});
+  }
   if (r.stage == 4) {  // the water, bat and lamp lists are read in its rounds 1 and 2
     ini.Int("water", 2);
     ini.IntList("water0", {400, 40, 0, 0});
