@@ -48,20 +48,8 @@ class BossTest : public enemy_test::EnemyTest {
 
     SprFile file;
     file.hasMasks = true;
-    for (int i = 0; i < kSpriteCount; ++i) {
-      SprPicture picture;
-      picture.width = 2 * kBossHalf;
-      picture.height = kBossHeight;
-      picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0xF800);
-      file.pictures.push_back(picture);
-      SprMask mask;
-      mask.width = picture.width;
-      mask.height = picture.height;
-      mask.rects.push_back({0, 0, picture.width, picture.height});
-      file.masks.push_back(mask);
-    }
-    MemoryFile stream(SpriteFileBytes(file));
-    ASSERT_EQ(bossSprites_.ReadFile(stream.get(), kLayout565), kSpriteReadOk);
+    for (int i = 0; i < kSpriteCount; ++i) round_world::AddMaskedPicture(file, 2 * kBossHalf, kBossHeight, 0xF800);
+    round_world::ReadSpriteSet(bossSprites_, file);
     // Every animation shows sprites 0 and 1 until a test lays it out.
     for (int a = 0; a < 12; ++a) Anim(a, {0, 1});
 
@@ -91,16 +79,7 @@ class BossTest : public enemy_test::EnemyTest {
   // of the bottom edge.
   void Anim(int32_t a, std::initializer_list<int32_t> sprites) {
     if (bossAnimations_.count <= a) bossAnimations_.count = a + 1;
-    Animation& animation = bossAnimations_.animations[a];
-    animation.frameCount = static_cast<int32_t>(sprites.size());
-    int f = 0;
-    for (int32_t s : sprites) {
-      AnimFrame& frame = animation.frames[f++];
-      frame.sprite = s;
-      frame.hotX = kBossHalf;
-      frame.hotY = kBossHeight;
-      frame.delay = 1;
-    }
+    round_world::SetAnimationFrames(bossAnimations_.animations[a], sprites, kBossHalf, kBossHeight);
   }
 
   // The boss of `kind` in the next round slot at world (x, y) showing
@@ -108,15 +87,9 @@ class BossTest : public enemy_test::EnemyTest {
   int AddBoss(int32_t kind, int32_t x, int32_t y, int32_t a = 0, int32_t layer = 1) {
     const int index = roundObjectCount;
     GameObject& b = roundPool[index];
-    PlacementRecord r;
-    r.kind = kind;
-    r.active = 1;
+    PlacementRecord r = round_world::Placement(kind, x, y, bossSprites_, bossAnimations_);
     r.layer = layer;
-    r.x = x;
-    r.y = y;
     r.animation = a;
-    r.spriteSet = &bossSprites_;
-    r.animationSet = &bossAnimations_;
     b.Init(r);
     b.hp = 600;
     b.scoreValue = 3000;

@@ -39,6 +39,7 @@
 #include "round/status_bar.h"
 #include "sprites/animation_set.h"
 #include "sprites/sprite_set.h"
+#include "round_world.h"
 #include "scoped_temp_dir.h"
 
 namespace enemy_test {
@@ -55,49 +56,14 @@ constexpr uint16_t kSpikes = 0x0020;
 constexpr uint16_t kBlock = 0x2001;
 constexpr uint16_t kWall = 0x8000;
 
-class MemoryFile {
- public:
-  explicit MemoryFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
-    file_ = fmemopen(bytes_.data(), bytes_.size(), "rb");
-  }
-  ~MemoryFile() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  std::FILE* get() const { return file_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-  std::FILE* file_ = nullptr;
-};
+using round_world::MemoryFile;
 
 // kColumns x kRows cells, 0 until set.
-struct Grid {
-  std::vector<uint16_t> cells = std::vector<uint16_t>(static_cast<size_t>(kColumns) * kRows, 0);
-  void Set(int32_t column, int32_t row, uint16_t attr) { cells[static_cast<size_t>(row) * kColumns + column] = attr; }
-  void Row(int32_t row, uint16_t attr, int32_t from = 0, int32_t to = kColumns - 1) {
-    for (int32_t c = from; c <= to; ++c) Set(c, row, attr);
-  }
-};
+using Grid = round_world::TileGrid<kColumns, kRows>;
 
 inline void LoadStageMap(const Grid& grid) {
-  MapSpec spec;
-  spec.tileWidth = kTile;
-  spec.tileHeight = kTile;
-  spec.columns = kColumns;
-  spec.rows = kRows;
-  spec.grid = grid.cells;
-  MapLayerSpec layer;
-  layer.width = 64;  // the picture plays no part here; the grid does
-  layer.height = 64;
-  layer.runLength = true;
-  layer.pixels.assign(static_cast<size_t>(layer.width) * layer.height, 0);
-  spec.layers.push_back(layer);
-  stageMap.Free();
-  MemoryFile stream(MapFileBytes(spec));
-  ASSERT_EQ(stageMap.ReadHeader(stream.get()), kMapOk);
-  ASSERT_EQ(stageMap.ReadBody(stream.get(), kLayout565), kMapOk);
+  // The picture plays no part here; the grid does.
+  round_world::ReadStageMap(grid.cells, kTile, kColumns, kRows, 64, 64);
   stageMap.SetView(640, 400, 16);
   stageMap.scrollX = 0;
   stageMap.scrollY = 0;
@@ -169,20 +135,8 @@ class EnemyTest : public ::testing::Test {
 
     SprFile file;
     file.hasMasks = true;
-    for (int i = 0; i < 10; ++i) {
-      SprPicture picture;
-      picture.width = 2 * kHalf;
-      picture.height = kHeight;
-      picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0xFFFF);
-      file.pictures.push_back(picture);
-      SprMask mask;
-      mask.width = picture.width;
-      mask.height = picture.height;
-      mask.rects.push_back({0, 0, picture.width, picture.height});
-      file.masks.push_back(mask);
-    }
-    MemoryFile stream(SpriteFileBytes(file));
-    ASSERT_EQ(bodySprites_.ReadFile(stream.get(), kLayout565), kSpriteReadOk);
+    for (int i = 0; i < 10; ++i) round_world::AddMaskedPicture(file, 2 * kHalf, kHeight, 0xFFFF);
+    round_world::ReadSpriteSet(bodySprites_, file);
     // Animations 0..5 of two frames showing sprites 0 and 1.
     SetFrames(-1, {0, 1});
     LoadStageMap(Grid{});
@@ -206,27 +160,13 @@ class EnemyTest : public ::testing::Test {
     if (bodyAnimations_.count < 6) bodyAnimations_.count = 6;
     for (int32_t i = 0; i < 6; ++i) {
       if (a != -1 && a != i) continue;
-      bodyAnimations_.animations[i].frameCount = static_cast<int32_t>(sprites.size());
-      for (size_t f = 0; f < sprites.size(); ++f) {
-        AnimFrame& frame = bodyAnimations_.animations[i].frames[f];
-        frame.sprite = sprites[f];
-        frame.hotX = kHalf;
-        frame.hotY = kHeight;
-        frame.delay = 1;
-      }
+      round_world::SetAnimationFrames(bodyAnimations_.animations[i], sprites, kHalf, kHeight);
     }
   }
 
   GameObject& PlacePlayer(int32_t x, int32_t y) {
     GameObject& p = roundPool[0];
-    PlacementRecord r;
-    r.kind = kKindPlayer;
-    r.active = 1;
-    r.x = x;
-    r.y = y;
-    r.spriteSet = &bodySprites_;
-    r.animationSet = &bodyAnimations_;
-    p.Init(r);
+    p.Init(round_world::Placement(kKindPlayer, x, y, bodySprites_, bodyAnimations_));
     p.hp = 300;
     p.UpdateWorldRect();
     return p;
@@ -236,15 +176,9 @@ class EnemyTest : public ::testing::Test {
   int AddEnemy(int32_t kind, int32_t x, int32_t y, int32_t mirror = 0) {
     const int index = roundObjectCount;
     GameObject& e = roundPool[index];
-    PlacementRecord r;
-    r.kind = kind;
-    r.active = 1;
+    PlacementRecord r = round_world::Placement(kind, x, y, bodySprites_, bodyAnimations_);
     r.layer = 1;
-    r.x = x;
-    r.y = y;
     r.mirror = mirror;
-    r.spriteSet = &bodySprites_;
-    r.animationSet = &bodyAnimations_;
     e.Init(r);
     e.hp = 100;
     e.scoreValue = 100;
@@ -308,9 +242,7 @@ class EnemyTest : public ::testing::Test {
     return n;
   }
   static int ActiveCount(const GameObject* pool, int32_t capacity) {
-    int n = 0;
-    for (int32_t i = 0; i < capacity; ++i) n += pool[i].active != 0 ? 1 : 0;
-    return n;
+    return round_world::CountActive(pool, capacity);
   }
 
   void AdvanceMs(uint32_t ms) { plat::headless::SetClock(plat::NowMs() + ms); }

@@ -23,6 +23,7 @@
 #include "round/run_state.h"
 #include "sprites/animation_set.h"
 #include "sprites/sprite_set.h"
+#include "round_world.h"
 
 namespace player_test {
 
@@ -40,50 +41,11 @@ constexpr int32_t kHotX = 10;
 constexpr int32_t kHotY = 39;
 constexpr int32_t kFramesPerAction = 4;
 
-class MemoryFile {
- public:
-  explicit MemoryFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
-    file_ = fmemopen(bytes_.data(), bytes_.size(), "rb");
-  }
-  ~MemoryFile() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  std::FILE* get() const { return file_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-  std::FILE* file_ = nullptr;
-};
-
-struct Grid {
-  std::vector<uint16_t> cells = std::vector<uint16_t>(static_cast<size_t>(kColumns) * kRows, 0);
-  void Set(int32_t column, int32_t row, uint16_t attr) { cells[static_cast<size_t>(row) * kColumns + column] = attr; }
-  void Row(int32_t row, uint16_t attr, int32_t from = 0, int32_t to = kColumns - 1) {
-    for (int32_t c = from; c <= to; ++c) Set(c, row, attr);
-  }
-};
+using round_world::MemoryFile;
+using Grid = round_world::TileGrid<kColumns, kRows>;
 
 inline void LoadStageMap(const Grid& grid) {
-  MapSpec spec;
-  spec.tileWidth = kTile;
-  spec.tileHeight = kTile;
-  spec.columns = kColumns;
-  spec.rows = kRows;
-  spec.grid = grid.cells;
-  MapLayerSpec layer;
-  layer.width = kColumns * kTile;
-  layer.height = kRows * kTile;
-  layer.runLength = true;
-  layer.pixels.assign(static_cast<size_t>(layer.width) * layer.height, 0);
-  spec.layers.push_back(layer);
-  stageMap.Free();
-  MemoryFile stream(MapFileBytes(spec));
-  ASSERT_EQ(stageMap.ReadHeader(stream.get()), kMapOk);
-  ASSERT_EQ(stageMap.ReadBody(stream.get(), kLayout565), kMapOk);
-  stageMap.scrollX = 0;
-  stageMap.scrollY = 0;
+  round_world::ReadStageMap(grid.cells, kTile, kColumns, kRows, kColumns * kTile, kRows * kTile);
 }
 
 class PlayerTest : public ::testing::Test {
@@ -95,32 +57,14 @@ class PlayerTest : public ::testing::Test {
     // Sprites 0 .. 60, all the body rectangle with a full hit mask.
     SprFile file;
     file.hasMasks = true;
-    for (int i = 0; i <= 60; ++i) {
-      SprPicture picture;
-      picture.width = kBodyWidth;
-      picture.height = kBodyHeight;
-      picture.pixels.assign(static_cast<size_t>(kBodyWidth) * kBodyHeight, 0xFFFF);
-      file.pictures.push_back(picture);
-      SprMask mask;
-      mask.width = kBodyWidth;
-      mask.height = kBodyHeight;
-      mask.rects.push_back({0, 0, kBodyWidth, kBodyHeight});
-      file.masks.push_back(mask);
-    }
-    MemoryFile stream(SpriteFileBytes(file));
-    ASSERT_EQ(heroSprites.ReadFile(stream.get(), kLayout565), kSpriteReadOk);
+    for (int i = 0; i <= 60; ++i) round_world::AddMaskedPicture(file, kBodyWidth, kBodyHeight, 0xFFFF);
+    round_world::ReadSpriteSet(heroSprites, file);
     // Every action: four frames of sprite 0; the event actions show their
     // event sprite on the second frame.
     heroAnimations.count = 37;
     for (int a = 0; a < 37; ++a) {
-      Animation& anim = heroAnimations.animations[a];
-      anim.frameCount = kFramesPerAction;
-      for (int f = 0; f < kFramesPerAction; ++f) {
-        anim.frames[f].sprite = 0;
-        anim.frames[f].hotX = kHotX;
-        anim.frames[f].hotY = kHotY;
-        anim.frames[f].delay = 1;
-      }
+      round_world::SetAnimationFrames(heroAnimations.animations[a], std::vector<int32_t>(kFramesPerAction, 0), kHotX,
+                                      kHotY);
     }
     heroAnimations.animations[PlayerUpAttack].frames[1].sprite = kSpriteUpShot;
     heroAnimations.animations[PlayerCharging].frames[1].sprite = kSpriteChargeGlow;
@@ -156,15 +100,8 @@ class PlayerTest : public ::testing::Test {
   }
 
   static void PlaceHero(int32_t x, int32_t y) {
-    PlacementRecord record;
-    record.kind = kKindPlayer;
-    record.spriteSet = &heroSprites;
-    record.animationSet = &heroAnimations;
-    record.active = 1;
-    record.x = x;
-    record.y = y;
     GameObject& p = roundPool[0];
-    p.Init(record);
+    p.Init(round_world::Placement(kKindPlayer, x, y, heroSprites, heroAnimations));
     p.hp = 300;
     p.walkSpeed = 4;
     p.jumpPower = 0;

@@ -47,27 +47,13 @@ class GimmickTest : public world_test::WorldTest {
     hintTime = 0;
     LoadSquares(gimmickSprites_, std::vector<int32_t>(20, 40), 0);
     world_test::MakeAnimations(gimmickAnims_, 10, 1, 0, kHalf, kHeight);
-    Animation& a1 = gimmickAnims_.animations[1];
-    a1.frameCount = 6;
-    for (int32_t f = 0; f < 6; ++f) {
-      a1.frames[f].sprite = 10 + f;
-      a1.frames[f].hotX = kHalf;
-      a1.frames[f].hotY = kHeight;
-      a1.frames[f].delay = 1;
-    }
+    round_world::SetAnimationFrames(gimmickAnims_.animations[1], {10, 11, 12, 13, 14, 15}, kHalf, kHeight);
     gimmickAnims_.animations[2].frames[0].sprite = 2;
   }
 
   // A GameObject at world (x, y) of `kind` showing the gimmick set.
   void Make(GameObject& o, int32_t kind, int32_t x, int32_t y) {
-    PlacementRecord r;
-    r.kind = kind;
-    r.active = 1;
-    r.x = x;
-    r.y = y;
-    r.spriteSet = &gimmickSprites_;
-    r.animationSet = &gimmickAnims_;
-    o.Init(r);
+    o.Init(round_world::Placement(kind, x, y, gimmickSprites_, gimmickAnims_));
     o.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
   }
 

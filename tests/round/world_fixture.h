@@ -23,6 +23,7 @@
 #include "round/status_bar.h"
 #include "sprites/animation_set.h"
 #include "sprites/sprite_set.h"
+#include "round_world.h"
 
 namespace world_test {
 
@@ -38,91 +39,25 @@ constexpr uint16_t kSight = 0x2000;
 constexpr uint16_t kBlock = 0x2001;
 constexpr uint16_t kWall = 0x8000;
 
-class MemoryFile {
- public:
-  explicit MemoryFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
-    file_ = fmemopen(bytes_.data(), bytes_.size(), "rb");
-  }
-  ~MemoryFile() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  std::FILE* get() const { return file_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-  std::FILE* file_ = nullptr;
-};
+using round_world::MakeAnimations;
+using round_world::MemoryFile;
 
 // A sprite set of solid squares; sprite i is sizes[i] wide and high and its
 // hit mask is the square inset by `inset` pixels.
 inline void LoadSquares(SpriteSet& set, const std::vector<int32_t>& sizes, int32_t inset) {
   SprFile file;
   file.hasMasks = true;
-  for (int32_t size : sizes) {
-    SprPicture picture;
-    picture.width = size;
-    picture.height = size;
-    picture.runLength = true;
-    picture.pixels.assign(static_cast<size_t>(size) * size, 0xFFFF);
-    file.pictures.push_back(picture);
-    SprMask mask;
-    mask.width = size;
-    mask.height = size;
-    mask.rects.push_back({inset, inset, size - inset, size - inset});
-    file.masks.push_back(mask);
-  }
+  for (int32_t size : sizes) round_world::AddMaskedPicture(file, size, size, 0xFFFF, inset, true);
   set.Free();
-  MemoryFile stream(SpriteFileBytes(file));
-  ASSERT_EQ(set.ReadFile(stream.get(), kLayout565), kSpriteReadOk);
-}
-
-// `count` animations, each of `frames` frames showing `sprite` with the hot
-// spot at (hotX, hotY) and the given delay.
-inline void MakeAnimations(AnimationSet& set, int32_t count, int32_t frames, int32_t sprite, int32_t hotX,
-                           int32_t hotY, int32_t delay = 1) {
-  set.count = count;
-  for (int32_t a = 0; a < count; ++a) {
-    set.animations[a].frameCount = frames;
-    for (int32_t f = 0; f < frames; ++f) {
-      set.animations[a].frames[f].sprite = sprite;
-      set.animations[a].frames[f].hotX = hotX;
-      set.animations[a].frames[f].hotY = hotY;
-      set.animations[a].frames[f].delay = delay;
-    }
-  }
+  round_world::ReadSpriteSet(set, file);
 }
 
 // A grid of kColumns x kRows cells of kTile pixels, every cell 0 until set.
-struct Grid {
-  std::vector<uint16_t> cells = std::vector<uint16_t>(static_cast<size_t>(kColumns) * kRows, 0);
-  void Set(int32_t column, int32_t row, uint16_t attr) { cells[static_cast<size_t>(row) * kColumns + column] = attr; }
-  void Row(int32_t row, uint16_t attr) {
-    for (int32_t c = 0; c < kColumns; ++c) Set(c, row, attr);
-  }
-};
+using Grid = round_world::TileGrid<kColumns, kRows>;
 
 // Reads a map of one transparent 1280 x 480 layer with the given grid into stageMap.
 inline void LoadStageMap(const Grid& grid) {
-  MapSpec spec;
-  spec.tileWidth = kTile;
-  spec.tileHeight = kTile;
-  spec.columns = kColumns;
-  spec.rows = kRows;
-  spec.grid = grid.cells;
-  MapLayerSpec layer;
-  layer.width = kColumns * kTile;
-  layer.height = kRows * kTile;
-  layer.runLength = true;
-  layer.pixels.assign(static_cast<size_t>(layer.width) * layer.height, 0);
-  spec.layers.push_back(layer);
-  stageMap.Free();
-  MemoryFile stream(MapFileBytes(spec));
-  ASSERT_EQ(stageMap.ReadHeader(stream.get()), kMapOk);
-  ASSERT_EQ(stageMap.ReadBody(stream.get(), kLayout565), kMapOk);
-  stageMap.scrollX = 0;
-  stageMap.scrollY = 0;
+  round_world::ReadStageMap(grid.cells, kTile, kColumns, kRows, kColumns * kTile, kRows * kTile);
 }
 
 class WorldTest : public ::testing::Test {
@@ -170,14 +105,7 @@ class WorldTest : public ::testing::Test {
   // The player at world (x, y), its world rect updated.
   GameObject& PlacePlayer(int32_t x, int32_t y) {
     GameObject& p = roundPool[0];
-    PlacementRecord r;
-    r.kind = kKindPlayer;
-    r.active = 1;
-    r.x = x;
-    r.y = y;
-    r.spriteSet = &bodySprites_;
-    r.animationSet = &bodyAnimations_;
-    p.Init(r);
+    p.Init(round_world::Placement(kKindPlayer, x, y, bodySprites_, bodyAnimations_));
     p.hp = 300;
     p.UpdateWorldRect();
     if (drawListCount < 0) drawListCount = 0;
@@ -190,14 +118,7 @@ class WorldTest : public ::testing::Test {
   int AddEnemy(int32_t kind, int32_t x, int32_t y, int32_t hp = 100, int32_t score = 10) {
     const int index = roundObjectCount;
     GameObject& e = roundPool[index];
-    PlacementRecord r;
-    r.kind = kind;
-    r.active = 1;
-    r.x = x;
-    r.y = y;
-    r.spriteSet = &bodySprites_;
-    r.animationSet = &bodyAnimations_;
-    e.Init(r);
+    e.Init(round_world::Placement(kind, x, y, bodySprites_, bodyAnimations_));
     e.hp = hp;
     e.scoreValue = score;
     e.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
@@ -208,9 +129,7 @@ class WorldTest : public ::testing::Test {
   }
 
   int ActiveCount(const GameObject* pool, int32_t capacity) const {
-    int n = 0;
-    for (int32_t i = 0; i < capacity; ++i) n += pool[i].active != 0 ? 1 : 0;
-    return n;
+    return round_world::CountActive(pool, capacity);
   }
 
   SpriteSet bodySprites_;
