@@ -1,7 +1,9 @@
-// What every test of a started headless game shares: solid pictures for the
-// small data trees, the sound list with its tones, scripted input whose frames
-// count from now, and looks at the audio log, the presented frame and the
-// message boxes. The fixtures of the screens build on these.
+// What every test of a started headless game shares: the fixture that starts
+// the game in a fresh folder over a small data tree, solid pictures for those
+// trees, the EXEC section, the interface sprites, the sound list with its
+// tones, scripted input whose frames count from now, and looks at the audio
+// log, the presented frame and the message boxes. The fixtures of the screens
+// build on these.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/map_writer.h"
 #include "datafiles/spr_writer.h"
@@ -16,8 +19,10 @@
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/script.h"
 #include "platform/window.h"
+#include "scoped_temp_dir.h"
 
 namespace headless_game {
 
@@ -36,6 +41,22 @@ inline MapLayerSpec SolidLayer(uint16_t colour) {
   layer.height = 480;
   layer.pixels.assign(640u * 480u, colour);
   return layer;
+}
+
+// The EXEC section of Pelumia.ini: windowed, seven stages.
+inline void AddExecSection(IniWriter& ini) {
+  ini.Section("EXEC");
+  ini.Int("fullmode", 0);
+  ini.Int("numstage", 7);
+}
+
+// The interface sprites "Data//hud.spr" and the Spritename.ini that names them.
+inline void WriteInterfaceSprites(const SprFile& hud) {
+  ASSERT_TRUE(SaveSpriteFile("Data//hud.spr", hud));
+  IniWriter names;
+  names.Section("GAMEINTERFACE");
+  names.String("sprite", "hud.spr");
+  ASSERT_TRUE(names.SaveToFile("Data//Ini//Spritename.ini"));
 }
 
 // The sound list of stage 1 round 1 ("Data//Ini//SoundList.ini"): 56 tones
@@ -120,5 +141,23 @@ inline std::vector<std::string> MessageBoxTexts() {
   for (const auto& box : plat::headless::MessageBoxes()) texts.push_back(box.text);
   return texts;
 }
+
+// A started game (window, device, input, sound) over the tree WriteTree()
+// writes in a fresh folder, with empty audio and message-box logs.
+class HeadlessGameTest : public ::testing::Test {
+ protected:
+  virtual void WriteTree() = 0;
+
+  void SetUp() override {
+    plat::headless::RegisterInputVerbs();
+    WriteTree();
+    ASSERT_EQ(InitGame(640, 480, 16), 1);
+    plat::headless::ClearAudioLog();
+    plat::headless::ClearMessageBoxes();
+  }
+  void TearDown() override { ShutdownGame(); }
+
+  ScopedTempDir temp;
+};
 
 }  // namespace headless_game

@@ -55,17 +55,10 @@ constexpr uint16_t kLayerColours[3] = {0x1111, 0x2222, 0x3333};
 inline void WriteMenuTree() {
   for (const char* folder : {"Data/Ini", "Data/Menu", "SOUND", "Save"}) ASSERT_TRUE(plat::MakeFolder(folder));
   IniWriter exec;
-  exec.Section("EXEC");
-  exec.Int("fullmode", 0);
-  exec.Int("numstage", 7);
+  headless_game::AddExecSection(exec);
   ASSERT_TRUE(exec.SaveToFile("Data//Ini//Pelumia.ini"));
 
-  SprFile hud = NumberedSprites(83, 4, 4);
-  ASSERT_TRUE(SaveSpriteFile("Data//hud.spr", hud));
-  IniWriter names;
-  names.Section("GAMEINTERFACE");
-  names.String("sprite", "hud.spr");
-  ASSERT_TRUE(names.SaveToFile("Data//Ini//Spritename.ini"));
+  headless_game::WriteInterfaceSprites(NumberedSprites(83, 4, 4));
 
   headless_game::WriteSoundList(std::vector<int16_t>(8, 1000));
 
@@ -93,15 +86,9 @@ inline void WriteMenuTree() {
   ASSERT_TRUE(SaveAniSpriteFile("Data//Menu//WorldMap.swa", world));
 }
 
-class FrontendTest : public ::testing::Test {
+class FrontendTest : public headless_game::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    plat::headless::RegisterInputVerbs();
-    WriteMenuTree();
-    ASSERT_EQ(InitGame(640, 480, 16), 1);
-    plat::headless::ClearAudioLog();
-  }
-  void TearDown() override { ShutdownGame(); }
+  void WriteTree() override { WriteMenuTree(); }
 
   // Loads an event script whose frames count from now; a watchdog ends a
   // screen that never leaves.
@@ -117,8 +104,6 @@ class FrontendTest : public ::testing::Test {
     plat::ReadWholeFile(path, bytes);
     return bytes;
   }
-
-  ScopedTempDir temp;
 };
 
 }  // namespace fe_test

@@ -67,17 +67,11 @@ inline void WriteTree() {
   ASSERT_TRUE(plat::MakeFolder("Data//SSI//Snd"));
   ASSERT_TRUE(plat::MakeFolder("SOUND"));
   IniWriter exec;
-  exec.Section("EXEC");
-  exec.Int("fullmode", 0);
-  exec.Int("numstage", 7);
+  headless_game::AddExecSection(exec);
   ASSERT_TRUE(exec.SaveToFile("Data//Ini//Pelumia.ini"));
   SprFile hud;
   for (int i = 0; i < 83; ++i) hud.pictures.push_back(Solid(4, 4, Rgb565(i, 40, 200)));
-  ASSERT_TRUE(SaveSpriteFile("Data//hud.spr", hud));
-  IniWriter names;
-  names.Section("GAMEINTERFACE");
-  names.String("sprite", "hud.spr");
-  ASSERT_TRUE(names.SaveToFile("Data//Ini//Spritename.ini"));
+  headless_game::WriteInterfaceSprites(hud);
 
   headless_game::WriteSoundList(std::vector<int16_t>(2205, 1000));
   // Voice clips of two seconds, so a clip still plays when the next page cuts it.
@@ -114,10 +108,10 @@ struct Snapshot {
   std::u32string text;  // code points drawn for the frame
 };
 
-class StillsTest : public ::testing::Test {
+class StillsTest : public headless_game::HeadlessGameTest {
  protected:
+  void WriteTree() override { stills_test::WriteTree(); }
   void SetUp() override {
-    plat::headless::RegisterInputVerbs();
     plat::headless::RegisterVerb("snap", [this](const plat::headless::ScriptLine& line) {
       Snapshot s;
       s.frame = line.frame;
@@ -131,13 +125,9 @@ class StillsTest : public ::testing::Test {
       plat::text_test::TakeRenderedCodePoints();
       return true;
     });
-    WriteTree();
-    ASSERT_EQ(InitGame(640, 480, 16), 1);
-    plat::headless::ClearAudioLog();
-    plat::headless::ClearMessageBoxes();
+    HeadlessGameTest::SetUp();
     plat::text_test::TakeRenderedCodePoints();
   }
-  void TearDown() override { ShutdownGame(); }
 
   // Loads a script whose frame numbers count from now; a watchdog posts quit
   // when the screen never leaves.
@@ -192,7 +182,6 @@ class StillsTest : public ::testing::Test {
     return names;
   }
 
-  ScopedTempDir temp;
   uint32_t base = 0;
   std::vector<Snapshot> snaps;
 };

@@ -72,9 +72,7 @@ inline AniFile TwoFrameAnimations(int count, int firstSprite) {
 inline void WriteBonusTree(int ditime, int sitime) {
   for (const char* folder : {"Data/Ini", "Data/Mgm", "SOUND", "Save"}) ASSERT_TRUE(plat::MakeFolder(folder));
   IniWriter exec;
-  exec.Section("EXEC");
-  exec.Int("fullmode", 0);
-  exec.Int("numstage", 7);
+  headless_game::AddExecSection(exec);
   if (ditime >= 0 || sitime >= 0) {
     exec.Section("MINIGAME");
     if (ditime >= 0) exec.Int("ditime", ditime);
@@ -82,11 +80,7 @@ inline void WriteBonusTree(int ditime, int sitime) {
   }
   ASSERT_TRUE(exec.SaveToFile("Data//Ini//Pelumia.ini"));
 
-  ASSERT_TRUE(SaveSpriteFile("Data//hud.spr", Numbered(83, 4, 4, 200)));
-  IniWriter names;
-  names.Section("GAMEINTERFACE");
-  names.String("sprite", "hud.spr");
-  ASSERT_TRUE(names.SaveToFile("Data//Ini//Spritename.ini"));
+  headless_game::WriteInterfaceSprites(Numbered(83, 4, 4, 200));
 
   headless_game::WriteSoundList(std::vector<int16_t>(8, 1000));
 
@@ -124,22 +118,18 @@ inline void WriteBonusTree(int ditime, int sitime) {
   ASSERT_TRUE(SaveAniSpriteFile("Data//Mgm//SlotMchn.swa", slot));
 }
 
-class BonusTest : public ::testing::Test {
+class BonusTest : public headless_game::HeadlessGameTest {
  protected:
   virtual int Ditime() const { return 60; }
   virtual int Sitime() const { return 60; }
 
+  void WriteTree() override { WriteBonusTree(Ditime(), Sitime()); }
   void SetUp() override {
-    plat::headless::RegisterInputVerbs();
-    WriteBonusTree(Ditime(), Sitime());
-    ASSERT_EQ(InitGame(640, 480, 16), 1);
-    plat::headless::ClearAudioLog();
-    plat::headless::ClearMessageBoxes();
+    HeadlessGameTest::SetUp();
     runState.lives = 3;
     runState.coins = 0;
     runState.score = 0;
   }
-  void TearDown() override { ShutdownGame(); }
 
   void Script(const std::string& text, uint32_t watchdogFrames = 5000) {
     headless_game::LoadScriptFromNow(text, watchdogFrames);
@@ -150,8 +140,6 @@ class BonusTest : public ::testing::Test {
   static int Plays(int sound) { return headless_game::Plays(sound); }
   static uint16_t PixelAt(int x, int y) { return headless_game::PresentedPixel(x, y); }
   static std::vector<std::string> Boxes() { return headless_game::MessageBoxTexts(); }
-
-  ScopedTempDir temp;
 };
 
 }  // namespace bonus_test

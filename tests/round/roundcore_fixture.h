@@ -150,9 +150,7 @@ inline void WriteRoundTree(const std::vector<std::tuple<int, int, RoundKeys>>& r
     ASSERT_TRUE(plat::MakeFolder(folder));
   }
   IniWriter ini;
-  ini.Section("EXEC");
-  ini.Int("fullmode", 0);
-  ini.Int("numstage", 7);
+  headless_game::AddExecSection(ini);
   for (int stage = 1; stage <= 7; ++stage) {
     ini.Section("STAGE00" + std::to_string(stage));
     ini.Int("numround", 2);
@@ -225,28 +223,19 @@ inline void Script(const std::string& text, uint32_t watchdogFrames = 2000) {
 
 // A started game (window, device, input, sound) in a fresh folder; the
 // in-game scenes and frame steps back to the real ones after each test.
-class RoundCoreTest : public ::testing::Test {
+class RoundCoreTest : public headless_game::HeadlessGameTest {
  protected:
-  void SetUp() override {
-    plat::headless::RegisterInputVerbs();
-    WriteTree();
-    ASSERT_EQ(InitGame(640, 480, 16), 1);
-    plat::headless::ClearAudioLog();
-    plat::headless::ClearMessageBoxes();
-  }
   void TearDown() override {
     UnloadRound();
     stageMap.Free();
     roundScenes = DefaultRoundScenes();
     roundFrameSteps = DefaultRoundFrameSteps();
-    ShutdownGame();
+    HeadlessGameTest::TearDown();
   }
-  virtual void WriteTree() {
+  void WriteTree() override {
     WriteRoundTree({Round(1, 1)});
     WriteSounds();
   }
-
-  ScopedTempDir temp;
 };
 
 }  // namespace roundcore_test
