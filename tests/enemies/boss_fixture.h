@@ -33,16 +33,7 @@ class BossTest : public enemy_test::EnemyTest {
     EnemyTest::SetUp();
     if (HasFatalFailure()) return;
     // Every slot holds a sound, so every boss sound shows in the audio log.
-    IniWriter ini;
-    ini.Section("STAGE001-ROUND001");
-    ini.Int("total", kBossSoundCount);
-    const std::vector<int16_t> samples(441, 1000);
-    for (int i = 0; i < kBossSoundCount; ++i) {
-      const std::string name = SoundName(i);
-      ASSERT_TRUE(WriteWav16("SOUND/" + name + ".wav", 1, plat::kMixRate, samples));
-      ini.String("sound" + std::to_string(i), name);
-    }
-    ASSERT_TRUE(ini.SaveToFile("Data/Ini/SoundList.ini"));
+    ASSERT_NO_FATAL_FAILURE(WriteSoundList(kBossSoundCount, [](int) { return true; }));
     ASSERT_EQ(soundPlayer.LoadSoundList("Data//Ini//SoundList.ini", 1, 1), 1);
     plat::headless::ClearAudioLog();
 

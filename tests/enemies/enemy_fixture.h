@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,19 +117,8 @@ class EnemyTest : public ::testing::Test {
 
     ASSERT_TRUE(plat::MakeFolder("SOUND"));
     ASSERT_TRUE(plat::MakeFolder("Data/Ini"));
-    IniWriter ini;
-    ini.Section("STAGE001-ROUND001");
-    ini.Int("total", kSoundCount);
-    const std::vector<int16_t> samples(441, 1000);
     // Only the sounds the enemies play have files; the other slots stay empty.
-    for (int i = 0; i < kSoundCount; ++i) {
-      const std::string name = SoundName(i);
-      if (i == 29 || (i >= 38 && i <= 43)) {
-        ASSERT_TRUE(WriteWav16("SOUND/" + name + ".wav", 1, plat::kMixRate, samples));
-      }
-      ini.String("sound" + std::to_string(i), name);
-    }
-    ASSERT_TRUE(ini.SaveToFile("Data/Ini/SoundList.ini"));
+    ASSERT_NO_FATAL_FAILURE(WriteSoundList(kSoundCount, [](int i) { return i == 29 || (i >= 38 && i <= 43); }));
     ASSERT_EQ(soundPlayer.Init(nullptr), 1);
     ASSERT_EQ(soundPlayer.LoadSoundList("Data//Ini//SoundList.ini", 1, 1), 1);
     plat::headless::ClearAudioLog();
@@ -146,6 +136,21 @@ class EnemyTest : public ::testing::Test {
     soundPlayer.ReleaseAll();
     ResetAllRoundPools();
     stageMap.Free();
+  }
+
+  // The sound list of stage 1 round 1 with `count` slots "sNN"; the slots
+  // hasFile picks get a short tone "SOUND/sNN.wav".
+  static void WriteSoundList(int count, const std::function<bool(int)>& hasFile) {
+    IniWriter ini;
+    ini.Section("STAGE001-ROUND001");
+    ini.Int("total", count);
+    const std::vector<int16_t> samples(441, 1000);
+    for (int i = 0; i < count; ++i) {
+      const std::string name = SoundName(i);
+      if (hasFile(i)) ASSERT_TRUE(WriteWav16("SOUND/" + name + ".wav", 1, plat::kMixRate, samples));
+      ini.String("sound" + std::to_string(i), name);
+    }
+    ASSERT_TRUE(ini.SaveToFile("Data/Ini/SoundList.ini"));
   }
 
   static std::string SoundName(int i) {
