@@ -15,8 +15,6 @@
 #include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "datafiles/ini_writer.h"
-#include "datafiles/map_writer.h"
-#include "datafiles/spr_writer.h"
 #include "datafiles/wav_writer.h"
 #include "enemies/bombers.h"
 #include "enemies/brawlers.h"

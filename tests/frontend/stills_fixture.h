@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/map_writer.h"
 #include "datafiles/mp3_writer.h"
@@ -23,12 +22,9 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "platform/input.h"
 #include "platform/script.h"
 #include "platform/text.h"
-#include "platform/window.h"
 #include "headless_game.h"
-#include "scoped_temp_dir.h"
 
 namespace stills_test {
 

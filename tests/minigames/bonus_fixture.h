@@ -9,23 +9,15 @@
 #include <vector>
 
 #include "app/common_resources.h"
-#include "app/startup.h"
 #include "core/random.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/map_writer.h"
 #include "datafiles/spr_writer.h"
 #include "datafiles/swa_writer.h"
-#include "datafiles/wav_writer.h"
 #include "graphics/pixel.h"
-#include "platform/audio.h"
-#include "platform/display.h"
 #include "platform/files.h"
-#include "platform/input.h"
-#include "platform/script.h"
-#include "platform/window.h"
 #include "round/run_state.h"
 #include "headless_game.h"
-#include "scoped_temp_dir.h"
 
 namespace bonus_test {
 

@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
-#include "datafiles/map_writer.h"
-#include "datafiles/spr_writer.h"
 #include "input/game_actions.h"
 #include "input/key_latches.h"
 #include "platform/clock.h"

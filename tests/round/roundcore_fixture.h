@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "datafiles/ani_writer.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/map_writer.h"
@@ -20,17 +19,12 @@
 #include "datafiles/mp3_writer.h"
 #include "datafiles/wav_writer.h"
 #include "graphics/pixel.h"
-#include "platform/audio.h"
 #include "platform/files.h"
-#include "platform/input.h"
-#include "platform/script.h"
-#include "platform/window.h"
 #include "round/game_scene.h"
 #include "round/round_load.h"
 #include "round/round_loop.h"
 #include "round/run_state.h"
 #include "headless_game.h"
-#include "scoped_temp_dir.h"
 
 namespace roundcore_test {
 

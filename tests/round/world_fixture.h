@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "app/common_resources.h"
-#include "datafiles/map_writer.h"
-#include "datafiles/spr_writer.h"
 #include "player/player_control.h"
 #include "player/player_physics.h"
 #include "round/collision.h"
