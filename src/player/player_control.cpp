@@ -63,73 +63,6 @@ int32_t JumpPower(uint32_t now) {
   return 80;
 }
 
-void EnterState(GameObject& p, uint32_t now) {
-  switch (p.state) {
-    case kStateHurt:
-      if (p.animation == PlayerHurt) break;
-      p.SetAnimation(PlayerHurt);
-      hurtTime = now;
-      p.invulnerable = 1;
-      p.animCounter = 3;
-      p.airborne = 1;
-      p.jumpPower = 40;
-      p.busy = 0;
-      PlaySoundEffect(16, 0);
-      hurtFrames += 1;
-      break;
-    case kStatePit:
-      if (p.terrain == 11) {
-        p.state = kStateNormal;
-        p.invulnerable = 0;
-        p.visible = 1;
-        break;
-      }
-      if (p.rect.top >= kPitTop && p.animation != PlayerPitFall) {
-        p.SetAnimation(PlayerPitFall);
-        p.animCounter = 3;
-        p.airborne = 1;
-        p.jumpPower = 80;
-        powerUpTime = 0;
-        pitHangTime = 0;
-      }
-      break;
-    case kStateKnockBack:
-    case kStateBumped: {
-      const bool bumped = p.state == kStateBumped;
-      const int32_t action = bumped ? PlayerHurt : PlayerKnockBack;
-      if (p.animation == action) break;
-      if (bumped && p.hp < 1) break;
-      p.SetAnimation(action);
-      p.animCounter = 3;
-      p.busy = 0;
-      p.airborne = 1;
-      p.jumpPower = bumped ? 40 : 20;
-      if (bumped) {
-        hurtTime = now;
-        p.invulnerable = 1;
-      }
-      PlaySoundEffect(14, 0);
-      if (p.linkedEffect != -1) {
-        LinkedEffectOff(p);
-        p.chargeCount = 0;
-        p.bossFlag = 0;
-      }
-      hurtFrames += 1;
-      break;
-    }
-    case kStateHeldByEnemy:
-      if (p.animation == PlayerHurt) break;
-      p.SetAnimation(PlayerHurt);
-      hurtTime = now;
-      p.animCounter = 3;
-      p.busy = 0;
-      PlaySoundEffect(16, 0);
-      break;
-    default:
-      break;
-  }
-}
-
 void IdleCycle(GameObject& p, uint32_t now) {
   const int32_t a = p.animation;
   if (a < PlayerStand || a > PlayerIdleBLoop) {
@@ -308,6 +241,77 @@ void WideAttackEvent(GameObject& p) {
 
 }  // namespace
 
+void PlayerEnterHurtState(GameObject& p, uint32_t now, bool sideView) {
+  switch (p.state) {
+    case kStateHurt:
+      if (p.animation == PlayerHurt) break;
+      p.SetAnimation(PlayerHurt);
+      hurtTime = now;
+      p.invulnerable = 1;
+      p.animCounter = 3;
+      if (sideView) {
+        p.airborne = 1;
+        p.jumpPower = 40;
+      }
+      p.busy = 0;
+      PlaySoundEffect(16, 0);
+      hurtFrames += 1;
+      break;
+    case kStatePit:
+      if (sideView && p.terrain == 11) {
+        p.state = kStateNormal;
+        p.invulnerable = 0;
+        p.visible = 1;
+        break;
+      }
+      if (p.rect.top >= kPitTop && p.animation != PlayerPitFall) {
+        p.SetAnimation(PlayerPitFall);
+        p.animCounter = 3;
+        p.jumpPower = 80;
+        powerUpTime = 0;
+        if (sideView) {
+          p.airborne = 1;
+          pitHangTime = 0;
+        }
+      }
+      break;
+    case kStateKnockBack:
+    case kStateBumped: {
+      const bool bumped = p.state == kStateBumped;
+      const int32_t action = bumped ? PlayerHurt : PlayerKnockBack;
+      if (p.animation == action) break;
+      if (bumped && p.hp < 1) break;
+      p.SetAnimation(action);
+      p.animCounter = 3;
+      p.busy = 0;
+      if (sideView) p.airborne = 1;
+      p.jumpPower = bumped ? 40 : 20;
+      if (bumped) {
+        hurtTime = now;
+        p.invulnerable = 1;
+      }
+      PlaySoundEffect(14, 0);
+      if (p.linkedEffect != -1) {
+        LinkedEffectOff(p);
+        p.chargeCount = 0;
+        p.bossFlag = 0;
+      }
+      hurtFrames += 1;
+      break;
+    }
+    case kStateHeldByEnemy:
+      if (p.animation == PlayerHurt) break;
+      p.SetAnimation(PlayerHurt);
+      hurtTime = now;
+      p.animCounter = 3;
+      p.busy = 0;
+      PlaySoundEffect(16, 0);
+      break;
+    default:
+      break;
+  }
+}
+
 void PlayerControlOpening(GameObject& p, uint32_t now) {
   // Holding the attack input switches the attached effect off.
   if (attackHeld != 0 && controlEnabled != 0 && p.animation != PlayerCharging &&
@@ -419,7 +423,7 @@ void PlayerControlSideView() {
     return;
   }
   // 7. State entry.
-  EnterState(p, now);
+  PlayerEnterHurtState(p, now, true);
   // 8. A hurt player lets the carried enemy go.
   if (p.carryIndex != 0 && p.state != kStateNormal) {
     p.carryIndex = 0;

@@ -93,6 +93,10 @@ void PlayerControlOpening(GameObject& player, uint32_t now);
 // The item chosen in the item menu starts (the item blast, the flight, the
 // special attack); the flight moves the player.
 void PlayerUseItem(GameObject& player);
+// A hurt, pit, knock-back or held state begins (once: nothing happens while the
+// player already shows the state's action). The side view also throws the
+// player into the air; the underwater and overhead layouts have no gravity.
+void PlayerEnterHurtState(GameObject& player, uint32_t now, bool sideView);
 // One frame of a player with no hp left: the death action once, then its
 // animation.
 void PlayerDeathStep(GameObject& player);

@@ -20,7 +20,6 @@ int32_t buoyancyCounter = 0;
 
 namespace {
 
-constexpr int32_t kPitTop = 400;
 constexpr int32_t kFlightFrames = 300;
 constexpr int32_t kSpikeDamage = 50;
 constexpr int32_t kMomentumDecayFrames = 11;
@@ -36,10 +35,6 @@ GameObject& Player() { return roundPool[0]; }
 uint16_t Attr(int32_t column, int32_t row) { return stageMap.GetTileAttr(column, row); }
 int32_t SlopeOf(uint16_t cell) { return cell & TileSlopeMask; }
 bool EffectSlotValid(int32_t slot) { return slot >= 0 && slot < kEffectPoolSize; }
-
-void LinkedEffectOff(const GameObject& p) {
-  if (EffectSlotValid(p.linkedEffect)) effectPool[p.linkedEffect].active = 0;
-}
 
 int32_t Sign(int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
@@ -62,64 +57,6 @@ bool SlopeSurface(int32_t x, int32_t c, int32_t r, int32_t type, int32_t edge, i
 
 // ---- control ------------------------------------------------------------
 
-// A hurt state begins (once, guarded by the action already being the target
-// action). Nothing here leaves the ground: these layouts have no gravity.
-void EnterState(GameObject& p, uint32_t now) {
-  switch (p.state) {
-    case kStateHurt:
-      if (p.animation == PlayerHurt) break;
-      p.SetAnimation(PlayerHurt);
-      hurtTime = now;
-      p.invulnerable = 1;
-      p.animCounter = 3;
-      p.busy = 0;
-      PlaySoundEffect(16, 0);
-      hurtFrames += 1;
-      break;
-    case kStatePit:
-      if (p.rect.top >= kPitTop && p.animation != PlayerPitFall) {
-        p.SetAnimation(PlayerPitFall);
-        p.animCounter = 3;
-        p.jumpPower = 80;
-        powerUpTime = 0;
-      }
-      break;
-    case kStateKnockBack:
-    case kStateBumped: {
-      const bool bumped = p.state == kStateBumped;
-      const int32_t action = bumped ? PlayerHurt : PlayerKnockBack;
-      if (p.animation == action) break;
-      if (bumped && p.hp < 1) break;
-      p.SetAnimation(action);
-      p.animCounter = 3;
-      p.busy = 0;
-      p.jumpPower = bumped ? 40 : 20;
-      if (bumped) {
-        hurtTime = now;
-        p.invulnerable = 1;
-      }
-      PlaySoundEffect(14, 0);
-      if (p.linkedEffect != -1) {
-        LinkedEffectOff(p);
-        p.chargeCount = 0;
-        p.bossFlag = 0;
-      }
-      hurtFrames += 1;
-      break;
-    }
-    case kStateHeldByEnemy:
-      if (p.animation == PlayerHurt) break;
-      p.SetAnimation(PlayerHurt);
-      hurtTime = now;
-      p.animCounter = 3;
-      p.busy = 0;
-      PlaySoundEffect(16, 0);
-      break;
-    default:
-      break;
-  }
-}
-
 // The opening steps both control functions share. Returns false when the
 // frame ends here (death, or the pit fall's animation alone).
 bool ControlPrologue(GameObject& p, uint32_t now) {
@@ -128,7 +65,7 @@ bool ControlPrologue(GameObject& p, uint32_t now) {
     PlayerDeathStep(p);
     return false;
   }
-  EnterState(p, now);
+  PlayerEnterHurtState(p, now, false);
   if (p.state == kStatePit) {
     PlayerAnimationStep();
     PlayerActionTransitionsSideView();
