@@ -58,9 +58,11 @@ inline void CopySpan(uint8_t* d, const uint8_t* s, size_t n) {
   }
 }
 
-// Copies the runs of one row, clipped to columns 0 .. clipW - 1; x is the
-// screen column of the row's first pixel.
-inline void CopyRow(uint8_t* dst, const uint8_t* p, int64_t x, int64_t clipW) {
+// Walks the runs of one row, clipped to columns 0 .. clipW - 1; x is the
+// screen column of the row's first pixel. span(column, source, pixels) gets
+// each visible piece.
+template <class SpanFn>
+inline void ForEachClippedSpan(const uint8_t* p, int64_t x, int64_t clipW, SpanFn span) {
   uint32_t runs = *p++;
   int64_t col = x;
   for (; runs != 0; --runs) {
@@ -76,12 +78,17 @@ inline void CopyRow(uint8_t* dst, const uint8_t* p, int64_t x, int64_t clipW) {
       src -= c0 * 2;
       c0 = 0;
     }
-    const int64_t c1 = std::min(col, clipW);
-    CopySpan(dst + c0 * 2, src, static_cast<size_t>(c1 - c0) * 2);
+    span(c0, src, std::min(col, clipW) - c0);
   }
 }
 
-// The same without any clipping: the caller knows the whole row is visible.
+// Copies the runs of one row, clipped to columns 0 .. clipW - 1.
+inline void CopyRow(uint8_t* dst, const uint8_t* p, int64_t x, int64_t clipW) {
+  ForEachClippedSpan(p, x, clipW, [dst](int64_t c0, const uint8_t* src, int64_t n) {
+    CopySpan(dst + c0 * 2, src, static_cast<size_t>(n) * 2);
+  });
+}
+
 inline void CopyRowUnclipped(uint8_t* dst, const uint8_t* p) {
   uint32_t runs = *p++;
   for (; runs != 0; --runs) {
@@ -363,25 +370,9 @@ void BlendForward(const Target& t, const uint8_t* const* rows, int64_t height, i
   const int64_t clipW = t.clipWidth;
   for (int64_t row = r.first; row < r.end; ++row) {
     uint8_t* dst = RowAt(t, row);
-    const uint8_t* p = rows[row - y];
-    uint32_t runs = *p++;
-    int64_t col = x;
-    for (; runs != 0; --runs) {
-      const int64_t skip = Get16(p) >> 1;
-      const int64_t count = Get16(p + 2) >> 1;
-      const uint8_t* src = p + 4;
-      p = src + count * 2;
-      int64_t c0 = col + skip;
-      col = c0 + count;
-      if (c0 >= clipW) break;
-      if (col <= 0) continue;
-      if (c0 < 0) {
-        src -= c0 * 2;
-        c0 = 0;
-      }
-      const int64_t c1 = std::min(col, clipW);
-      BlendSpan(dst + c0 * 2, src, c1 - c0, blend);
-    }
+    ForEachClippedSpan(rows[row - y], x, clipW, [dst, blend](int64_t c0, const uint8_t* src, int64_t n) {
+      BlendSpan(dst + c0 * 2, src, n, blend);
+    });
   }
 }
 
