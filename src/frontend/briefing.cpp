@@ -7,6 +7,7 @@
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
+#include "frontend/menu_common.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
@@ -81,16 +82,20 @@ int32_t RunBriefingIntro(const SpriteSet& sprites) {
 }
 
 int32_t BriefingScene() {
+  // The briefing file holds pictures of stages 1 to 7 only; any other stage has none.
+  const int32_t stage = runState.stage;
+  if (stage < 1 || stage > kStageCount) return SceneDone;
   auto sprites = std::make_unique<SpriteSet>();
   const PixelLayout layout = renderTarget != nullptr && renderTarget->Is565() == 0 ? kLayout555 : kLayout565;
-  if (sprites->LoadFile("Data//Menu//Briefing.spr", layout) == 0) return SceneLoadFailed;
+  if (sprites->LoadFile("Data//Menu//Briefing.spr", layout) == 0) {
+    ShowLoadError("Load briefing data failed !!!");
+    return SceneLoadFailed;
+  }
 
   const int32_t intro = RunBriefingIntro(*sprites);
   if (intro == SceneCancelled) return SceneDone;
   if (intro == SceneQuit) return SceneQuit;
 
-  const int32_t stage = runState.stage;
-  const bool knownStage = stage >= 1 && stage <= kStageCount;
   ClearAllPresses();
   const uint32_t start = plat::NowMs();
   bool promptShown = true;
@@ -132,7 +137,7 @@ int32_t BriefingScene() {
         const int32_t pitch = renderTarget->GetPitch();
         sprites->DrawOpaque(pixels, stage + 6, 0, 0, kWidth, kHeight, pitch);
         sprites->DrawOpaque(pixels, stage + 13, 0, 320, kWidth, kHeight, pitch);
-        if (markerActive && knownStage) {
+        if (markerActive) {
           const Spot& at = kMarkerSpots[stage - 1][spot];
           sprites->Draw(pixels, markerFrame, at.x, at.y, kWidth, kHeight, pitch, 0);
         }

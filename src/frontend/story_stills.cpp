@@ -201,10 +201,14 @@ int32_t StoryStillScene(int32_t index) {
         blinkCounter = 0;
         blinkShown = !blinkShown;
       }
+      // A picture the file has no layer for shows black, not what was drawn before.
+      const bool pictureMissing = page.picture >= map.GetLayerCount();
+      if (pictureMissing) renderTarget->Fill(0);
       uint16_t* pixels = renderTarget->Lock();
       if (pixels != nullptr) {
         const int32_t pitch = renderTarget->GetPitch();
-        if (page.picture == 0) {
+        if (pictureMissing) {
+        } else if (page.picture == 0) {
           map.DrawLayer(0, pixels, pitch);
         } else {
           map.DrawLayerFilled(page.picture, pixels, pitch);

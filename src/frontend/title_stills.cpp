@@ -45,9 +45,10 @@ PixelLayout PrimaryLayout() {
   return surface != nullptr && surface->Is565() == 0 ? kLayout555 : kLayout565;
 }
 
-// Loads "Data//SSI//<name>" into pages; false when it cannot be read.
+// Loads "Data//SSI//<name>" into pages; false when it cannot be read or holds
+// no page at all (there would be nothing to show or page through).
 bool LoadPages(SpriteSet& pages, const char* name) {
-  return pages.LoadFile(std::string("Data//SSI//") + name, PrimaryLayout()) != 0;
+  return pages.LoadFile(std::string("Data//SSI//") + name, PrimaryLayout()) != 0 && pages.GetCount() > 0;
 }
 
 // False when the render target cannot be locked (no frame then).
@@ -59,7 +60,7 @@ bool DrawPage(const SpriteSet& pages, int32_t page) {
   return true;
 }
 
-int32_t LastPage(const SpriteSet& pages) { return pages.GetCount() > 0 ? pages.GetCount() - 1 : 0; }
+int32_t LastPage(const SpriteSet& pages) { return pages.GetCount() - 1; }
 
 }  // namespace
 

@@ -55,11 +55,25 @@ TEST_F(BriefingTest, TheMarkerStepsOverTheStagesSpots) {
   EXPECT_EQ(markers, 1);
 }
 
-TEST_F(BriefingTest, AMissingPictureFileFailsWithoutABox) {
+TEST_F(BriefingTest, AMissingPictureFileShowsItsBoxAndFails) {
   plat::RemoveFile("Data/Menu/Briefing.spr");
   plat::headless::ClearMessageBoxes();
   EXPECT_EQ(BriefingScene(), SceneLoadFailed);
-  EXPECT_TRUE(plat::headless::MessageBoxes().empty());
+  ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].text, "Load briefing data failed !!!");
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].caption, "Error");
+}
+
+TEST_F(BriefingTest, AStageOutsideOneToSevenHasNoBriefing) {
+  for (const int32_t stage : {0, 8, -3}) {
+    runState.stage = stage;
+    const uint32_t start = plat::FrameCount();
+    plat::headless::ClearAudioLog();
+    Script("", 600);
+    EXPECT_EQ(BriefingScene(), SceneDone) << stage;
+    EXPECT_EQ(plat::FrameCount(), start) << stage;  // no frame shown
+    EXPECT_EQ(Plays(22), 0) << stage;
+  }
 }
 
 class BriefingCloseTest : public BriefingTest, public ::testing::WithParamInterface<uint32_t> {};

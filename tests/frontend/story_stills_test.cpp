@@ -166,6 +166,20 @@ TEST_F(StoryStillScreen, ConfirmPagesThroughTextAndPictures) {
   EXPECT_TRUE(plat::headless::MessageBoxes().empty());
 }
 
+TEST_F(StoryStillScreen, APictureWithoutItsLayerShowsBlack) {
+  // Still 9 pages onto its second picture; this file has only the first.
+  stills_test::WriteStill("3_2_e.ssi", 1);
+  Script(Snap(5) + Press(10, stills_test::kKeyEnter) + Press(20, stills_test::kKeyEnter) +
+         Press(30, stills_test::kKeyEnter) + Snap(40) + Press(50, stills_test::kKeyEscape));
+  EXPECT_EQ(StoryStillScene(9), SceneDone);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(PixelAt(snaps[0].picture, 0, 0), OnScreen(snaps[0].picture, PageColour(0)));
+  EXPECT_EQ(PixelAt(snaps[1].picture, 0, 0), 0);
+  EXPECT_EQ(PixelAt(snaps[1].picture, 320, 200), 0);
+  EXPECT_NE(snaps[1].text.find(Line(9, 10)), std::u32string::npos);  // the captions go on
+  EXPECT_TRUE(plat::headless::MessageBoxes().empty());
+}
+
 TEST_F(StoryStillScreen, ConfirmOnTheLastPageEndsTheStill) {
   // Still 2 has two pages.
   Script(Press(10, stills_test::kKeyEnter) + Press(20, stills_test::kKeyEnter));

@@ -155,23 +155,28 @@ TEST_F(DebugSwitch, TheCloseKeyEndsTheEntry) {
 }
 
 TEST_F(TitleStillScreen, LoadFailuresShowTheirBoxAndAnswerNine) {
+  // A page file may be missing, or be a sprite file with no page in it.
   const struct {
     const char* remove;
+    const char* empty;
     bool lockTarget;
     bool tutorial;
     int32_t index;
     const char* box;
   } cases[] = {
-      {nullptr, true, false, 0, "Font setting failed !!!"},
-      {nullptr, true, true, 0, "Font setting failed !!!"},
-      {nullptr, false, false, 2, "Load title-still data failed !!!"},
-      {"Data/SSI/Credit.tsi", false, false, 0, "Load title-still data failed !!!"},
-      {"Data/SSI/Tutorial.vsi", false, true, 0, "Load view-still data failed !!!"},
+      {nullptr, nullptr, true, false, 0, "Font setting failed !!!"},
+      {nullptr, nullptr, true, true, 0, "Font setting failed !!!"},
+      {nullptr, nullptr, false, false, 2, "Load title-still data failed !!!"},
+      {nullptr, "DemoEnd.tsi", false, false, 1, "Load title-still data failed !!!"},
+      {nullptr, "Tutorial.vsi", false, true, 0, "Load view-still data failed !!!"},
+      {"Data/SSI/Credit.tsi", nullptr, false, false, 0, "Load title-still data failed !!!"},
+      {"Data/SSI/Tutorial.vsi", nullptr, false, true, 0, "Load view-still data failed !!!"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.box);
+    SCOPED_TRACE(std::string(c.box) + (c.empty != nullptr ? " (no pages)" : ""));
     plat::headless::ClearMessageBoxes();
     if (c.remove != nullptr) std::filesystem::remove(c.remove);
+    if (c.empty != nullptr) stills_test::WritePages(c.empty, 0);
     if (c.lockTarget) ASSERT_NE(renderTarget->Lock(), nullptr);
     const uint32_t presented = plat::headless::PresentCount();
     EXPECT_EQ(c.tutorial ? ViewStillScene(c.index) : TitleStillScene(c.index, 60000), SceneQuit);
