@@ -124,6 +124,9 @@ void Boss2Actions(int32_t index) {
         b.x = kBoss2RestX;
         const int32_t waited = b.frameCounter;
         b.frameCounter += 1;
+        // It rains as the wait count passes each multiple of 180; a hit that
+        // stops the count there does not make it rain again.
+        if (b.frameCounter % kBoss2RainEvery == 0) Boss2Rain();
         if (waited == kBoss2RestFrames) {
           StartBossAnimation(b, 0);
           b.layer = 1;
@@ -413,7 +416,9 @@ void UpdateBoss1(int32_t index) {
       bossAttackLock = 1;
     }
     if (boss1VolleyCount == kBoss1Volleys && b.carryIndex == 0) {
+      // The top volley: its first landing fires it again, twice.
       SpawnVolley(index, 0);
+      volleyRepeat = 1;
       b.carryIndex = 1;
     }
     if (bossAttackLock == 0) {
@@ -490,7 +495,6 @@ void UpdateBoss2(int32_t index) {
     const int32_t attack = boss2Script.attackToggle != 0 ? 4 : 2;
     StartBossAnimationIfNot(b, attack);
   }
-  if (b.frameCounter != 0 && b.frameCounter % kBoss2RainEvery == 0) Boss2Rain();
   if (b.state == kStateHit && b.animation != 6) {
     StartBossAnimation(b, 6);
     boss2Script.attackToggle = boss2Script.attackToggle != 0 ? 0 : 1;
@@ -592,6 +596,7 @@ void UpdateBoss4(int32_t index) {
       if (BossMsSince(b.stateTime) > kSlowBossHurtMs && b.animation != 9) {
         b.state = kStateNormal;
         b.invulnerable = 0;
+        b.shield = 0;  // a flight contact's hit lock ends with the reaction
       }
     } else {
       if (s.phase == 0) SetSlowBossAnimation(b, 9);

@@ -43,7 +43,8 @@ void Boss5DoubleShot(GameObject& b) {
   RestartSoundEffect(36, 0);
 }
 
-void Boss5Actions(GameObject& b) {
+void Boss5Actions(int32_t index) {
+  GameObject& b = roundPool[index];
   Boss5Script& s = boss5Script;
   const GameObject& player = Player();
   const int32_t sprite = BossSprite(b);
@@ -101,6 +102,7 @@ void Boss5Actions(GameObject& b) {
         if (slot >= 0) {
           projectilePool[slot].paramX = sx;
           projectilePool[slot].paramY = sy;
+          SetHookThrower(slot, index);
         }
         b.onceFlag = 1;
       }
@@ -391,7 +393,7 @@ void UpdateBoss5(int32_t index) {
   }
   BossAnimationStep(b, animationStep);
   chainEffectOn = b.animation == 4 ? 1 : 0;
-  Boss5Actions(b);
+  Boss5Actions(index);
   BossScreenRect(index, entry);
 }
 
@@ -450,6 +452,7 @@ void UpdateBoss7(int32_t index) {
       if (BossMsSince(b.stateTime) > kSlowBossHurtMs && b.animation != 11) {
         b.state = kStateNormal;
         b.invulnerable = 0;
+        b.shield = 0;  // a flight contact's hit lock ends with the reaction
       }
     } else {
       SetSlowBossAnimation(b, 11);

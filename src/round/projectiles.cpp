@@ -513,6 +513,16 @@ void SpawnVolley(int attacker, int pattern) {
   }
 }
 
+namespace {
+
+// The round slot of the boss that threw the hook (kept in its carryIndex);
+// round object 1 for a hook thrown without one.
+int32_t HookThrower(const GameObject& hook) {
+  return hook.carryIndex >= 1 && hook.carryIndex < kRoundPoolSize ? hook.carryIndex : 1;
+}
+
+}  // namespace
+
 int FindHookProjectile() {
   for (int slot = 0; slot < kProjectilePoolSize; ++slot) {
     const int32_t kind = projectilePool[slot].kind;
@@ -536,12 +546,18 @@ void UpdateHookProjectile(int slot, int kind) {
   } else {
     done = MoveToward(&hook.x, &hook.y, hook.paramX, hook.paramY, 8) == 0;
   }
-  if (done || roundPool[1].animation == 6) {
+  GameObject& thrower = roundPool[HookThrower(hook)];
+  if (done || thrower.animation == 6) {
     hook.active = 0;
     hookReturning = 0;
     chainLinkCount = 0;
-    roundPool[1].busy = 1;
+    thrower.busy = 1;
   }
+}
+
+void SetHookThrower(int slot, int32_t thrower) {
+  if (slot < 0 || slot >= kProjectilePoolSize) return;
+  projectilePool[slot].carryIndex = thrower;
 }
 
 double SquareRoot(float value) { return std::sqrt(static_cast<double>(value)); }

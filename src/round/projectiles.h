@@ -25,6 +25,9 @@ void SpawnProjectileHitEffect(int kind, int slot);
 void SpawnVolley(int attacker, int pattern);
 // First slot whose kind is 35, 36 or 37 (active or not), else -1.
 int FindHookProjectile();
-// One frame of boss 5's hook in `slot`.
+// One frame of boss 5's hook in `slot`. When it is back (or its thrower is
+// hurt) it ends and sets its thrower's busy.
 void UpdateHookProjectile(int slot, int kind);
+// The hook in `slot` reports to round object `thrower`.
+void SetHookThrower(int slot, int32_t thrower);
 double SquareRoot(float value);

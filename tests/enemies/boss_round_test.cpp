@@ -3,7 +3,10 @@
 // of the round to the round loop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "boss_fixture.h"
+#include "player/item_menu.h"
 
 namespace {
 
@@ -47,6 +50,38 @@ class BossRoundTest : public BossTest {
   void TearDown() override {
     boomSprites.Free();
     BossTest::TearDown();
+  }
+
+  // The player flies (action 30) into the middle of boss `index`, no longer
+  // invulnerable, with the companion shield up as an item raises it.
+  void FlyInto(int index) {
+    if (bodyAnimations_.count < 31) bodyAnimations_.count = 31;
+    round_world::SetAnimationFrames(bodyAnimations_.animations[30], {0, 1}, kHalf, kHeight);
+    GameObject& player = Player();
+    player.x = E(index).x;
+    player.y = E(index).y - 20;
+    player.SetAnimation(30);
+    player.invulnerable = 0;
+    ApplyItemPickup(16);
+  }
+  // The player lands away from the boss and out of its reach.
+  void LandAway() {
+    GameObject& player = Player();
+    player.SetAnimation(0);
+    player.x = 50;
+    player.y = 300;
+    player.invulnerable = 1;
+  }
+  // One frame of the boss, then the combat step.
+  void BossAndCombatFrame() {
+    BossFrame();
+    UpdateProjectileCollisions();
+  }
+  // Boss frames with the shots moving, as the round runs them.
+  void BossAndShotFrame() {
+    BossFrame();
+    UpdateProjectiles();
+    UpdateProjectileCollisions();
   }
 
   // A frame of the boss (its draw-list entry makes it a target), a player's
@@ -104,6 +139,149 @@ TEST_F(BossRoundTest, ShotsHurtTheBossUntilItsHitLockThenTheBeatingShotStartsThe
   EXPECT_EQ(runState.score, scoreAtBeat + 3000);
   EXPECT_EQ(ActiveCount(itemPool, kItemPoolSize), 5);
   EXPECT_EQ(bossBeaten, 1);  // the round loop takes it from here
+}
+
+// ------------------------------------------------ boss 1's top volley
+
+TEST_F(BossRoundTest, Boss1TopVolleyLandsThreeTimesTwelveShotsInAll) {
+  Anim(6, {0, 1});
+  Anim(5, {2, 3});
+  Anim(4, {17, 18, 19});
+  const int b = AddBoss(1, 380, 370, 6, 0);
+  E(b).mirror = 1;
+  ASSERT_TRUE(RunUntil([&] { return E(b).carryIndex == 1; }, 300));
+  EXPECT_EQ(volleyRepeat, 1);
+  // The boss waits for its lock; every falling shot lands at y 440 with
+  // sound 36.
+  int landings = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    BossAndShotFrame();
+    for (int n : Sounds()) landings += n == 36 ? 1 : 0;
+  }
+  EXPECT_EQ(landings, 12);
+  EXPECT_EQ(volleyRepeat, 0);
+  EXPECT_EQ(ShotsOfKind(10) + ShotsOfKind(11) + ShotsOfKind(12) + ShotsOfKind(13), 0);
+}
+
+// ------------------------------------------------ boss 2's rain
+
+TEST_F(BossRoundTest, Boss2HitWhileItsWaitCountStandsAt180RainsOnce) {
+  // The view scrolled 100 px: the boss waits in sight at x 700, behind the
+  // stage, and so does the player.
+  stageMap.scrollX = 100;
+  Player().x = 150;
+  Player().layer = 0;
+  const int b = AddBoss(2, 690, 300, 1, 0);
+  ASSERT_TRUE(RunUntil([&] { return E(b).frameCounter == 179; }, 200));
+  EXPECT_EQ(ShotsOfKind(27) + ShotsOfKind(30), 0);
+  // The shot lands on the frame the count reaches 180: the count stops there
+  // and the boss reels.
+  ShootBoss(b);
+  EXPECT_EQ(E(b).state, kStateHit);
+  BossFrame();
+  EXPECT_EQ(E(b).animation, 6);
+  EXPECT_EQ(E(b).frameCounter, 180);
+  BossFrames(20);
+  EXPECT_EQ(ShotsOfKind(27) + ShotsOfKind(30), 5) << "one rain of five drops";
+}
+
+// ------------------------------------------------ a flight contact's hit lock
+
+TEST_F(BossRoundTest, Bosses4And7AreHurtByShotsAgainAfterTheReactionToAFlightContact) {
+  struct Case {
+    int32_t kind;
+    int32_t animation;          // where the boss is placed
+    std::function<bool(const GameObject&)> shootable;
+  };
+  const Case cases[] = {
+      // Boss 4 leaves after its hurt reaction, rains from off screen and comes
+      // back dropping onto the player.
+      {4, 1, [](const GameObject& b) { return b.animation == 8 && b.y > 100 && InBossBand(b); }},
+      // Boss 7 stays where it is.
+      {7, 0, [](const GameObject&) { return true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ResetAllRoundPools();
+    roundObjectCount = 1;
+    boss4Script = Boss4Script{};
+    boss7Script = Boss7Script{};
+    GameObject& player = PlacePlayer(50, 300);
+    player.layer = 1;
+    const int b = AddBoss(c.kind, 320, 300, c.animation);
+    FlyInto(b);
+    BossAndCombatFrame();
+    ASSERT_EQ(E(b).hp, 500) << "the flight contact";
+    EXPECT_EQ(E(b).shield, 1);
+    LandAway();
+    BossFrame();
+    EXPECT_EQ(E(b).invulnerable, 1) << "the 3000 ms reaction";
+    AdvanceMs(3001);
+    ASSERT_TRUE(RunUntil([&] { return E(b).state == 0; }, 200));
+    EXPECT_EQ(E(b).shield, 0);
+    ASSERT_TRUE(RunUntil([&] { return c.shootable(E(b)); }, 2000));
+    ClearShots();
+    const int32_t hp = E(b).hp;
+    ShootBoss(b);
+    EXPECT_LT(E(b).hp, hp);
+  }
+}
+
+TEST_F(BossRoundTest, AFlightContactLeavesAnAlmostBeatenBossAtZeroHitPoints) {
+  const int b = AddBoss(6, 320, 300, 3);
+  E(b).hp = 50;
+  bossHp = 600;
+  FlyInto(b);
+  BossAndCombatFrame();
+  EXPECT_EQ(E(b).hp, 0);
+  EXPECT_EQ(bossBeaten, 0);
+}
+
+// ------------------------------------------------ boss 8's score
+
+TEST_F(BossRoundTest, Boss8PaysItsScoreOnceHitsWhileItFallsPayNothing) {
+  Anim(6, {0, 1});
+  const int b = AddBoss(8, 600, 200, 0);
+  E(b).hp = 100;  // one shot beats it
+  Player().x = 50;
+  Player().y = 550;  // more than 300 px away: it does not flee
+  ShootBoss(b);
+  ASSERT_EQ(bossBeaten, 1);
+  EXPECT_EQ(runState.score, 3000);
+  EXPECT_EQ(runState.killBonus, 3000);
+  ClearShots();
+  BossFrame();
+  ASSERT_EQ(E(b).animation, 6);
+  for (int i = 0; i < 5; ++i) {
+    ShootBoss(b);
+    ClearShots();
+  }
+  EXPECT_EQ(E(b).animation, 6);
+  EXPECT_EQ(runState.score, 3000);
+  EXPECT_EQ(runState.killBonus, 3000);
+  int popups = 0;
+  for (const ScorePopup& p : scorePopups) popups += p.value != 0 ? 1 : 0;
+  EXPECT_EQ(popups, 1);
+}
+
+// ------------------------------------------------ boss 5's hook
+
+TEST_F(BossRoundTest, Boss5HookReportsItsReturnToTheSlotOfTheBossThatThrewIt) {
+  Anim(4, {8, 9, 10});
+  Anim(0, {0, 1});
+  AddBoss(6, 2000, 400, 0);  // another object takes round slot 1
+  const int b = AddBoss(5, 700, 300, 4);
+  ASSERT_EQ(b, 2);
+  boss5Script.pattern = 2;
+  Player().y = 350;
+  ASSERT_TRUE(RunUntil([&] { return ShotsOfKind(37) == 1; }, 10));
+  for (int frame = 0; frame < 300 && E(b).animation == 4; ++frame) {
+    UpdateProjectiles();
+    BossFrame();
+  }
+  EXPECT_EQ(ShotsOfKind(37), 0) << "the hook is back";
+  EXPECT_EQ(E(b).animation, 0) << "its thrower ends the attack";
+  EXPECT_EQ(E(1).busy, 0);
 }
 
 }  // namespace

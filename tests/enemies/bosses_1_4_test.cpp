@@ -122,11 +122,12 @@ TEST_F(Bosses14Test, Boss2WaitsAtX700ForSixHundredFramesAndRainsThreeTimes) {
 }
 
 TEST_F(Bosses14Test, Boss2RainMovesADropTooCloseToThePreviousOneOnceByEightyPixels) {
-  const int b = AddBoss(2, 2000, 300, 0);
+  // Waiting at x 700, one frame before its count reaches 180.
+  const int b = AddBoss(2, 700, 300, 1, 0);
   int moved = 0;
   for (int rain = 0; rain < 300; ++rain) {
     ClearShots();
-    E(b).frameCounter = 180;
+    E(b).frameCounter = 179;
     BossFrame();
     ASSERT_EQ(ActiveShots(), 5);
     int32_t previous = 0;
