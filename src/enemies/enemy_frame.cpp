@@ -11,6 +11,7 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "round/shadows.h"
+#include "round/status_bar.h"
 
 namespace {
 
@@ -456,7 +457,7 @@ void DefeatEnemy(int32_t index) {
   GameObject& enemy = roundPool[index];
   runState.score += enemy.scoreValue;
   runState.killBonus += enemy.scoreValue;
-  AddScorePopup(enemy.rect.left, enemy.rect.top, enemy.scoreValue);
+  SpawnScorePopup(enemy.rect.left, enemy.rect.top, enemy.scoreValue);
   enemy.active = 0;
   const int32_t dropX = enemy.x;
   const int32_t dropY = enemy.y - kDropLift;

@@ -22,6 +22,10 @@ int32_t LastRoundObject() { return std::min(roundObjectCount, kRoundPoolSize) - 
 
 bool ValidRoundIndex(int index) { return index >= 0 && index < kRoundPoolSize; }
 
+// The last draw-list entry filled this frame: the list holds what was drawn,
+// whatever the pool's count says; entries past it are last frame's.
+int32_t LastDrawnEntry() { return std::min(drawListCount, kDrawListSize - 1); }
+
 plat::Rect ToScreen(plat::Rect r) {
   const int32_t sx = stageMap.GetScrollX();
   const int32_t sy = stageMap.GetScrollY();
@@ -42,14 +46,20 @@ int32_t Clamp32(int64_t v) {
 }
 
 // A boss-round hit by an area attack: 300 off, or beaten at 300 or less.
+// Only the boss ends the fight; any other object is beaten as anywhere else.
 // Returns true when the object was beaten.
-bool AreaHitBoss(GameObject& object) {
+bool AreaHitBoss(int index) {
+  GameObject& object = roundPool[index];
   if (object.hp > 300) {
     object.hp -= 300;
     SpawnEffect(kEffectOnce, object.x, object.y - 50, 27, 0);
     object.state = kStateHit;
     PlaySoundEffect(35, 0);
     return false;
+  }
+  if (!IsBoss(object)) {
+    DefeatRoundObject(index);
+    return true;
   }
   bossBeaten = 1;
   object.hp = 0;
@@ -101,18 +111,7 @@ uint16_t TileAttrAt(int32_t x, int32_t y) {
   return stageMap.GetTileAttr(x / tw, y / th);
 }
 
-int AddScorePopup(int32_t x, int32_t y, int32_t value) {
-  for (int i = 0; i < kScorePopupCount; ++i) {
-    if (scorePopups[i].value == 0) {
-      scorePopups[i].x = x;
-      scorePopups[i].y = y;
-      scorePopups[i].value = value;
-      scorePopups[i].age = 0;
-      return i;
-    }
-  }
-  return -1;
-}
+bool IsBoss(const GameObject& object) { return object.kind >= kKindBossFirst && object.kind <= kKindBossLast; }
 
 void DefeatRoundObject(int index) {
   if (!ValidRoundIndex(index)) return;
@@ -120,7 +119,7 @@ void DefeatRoundObject(int index) {
   runState.score += object.scoreValue;
   runState.killBonus += object.scoreValue;
   object.active = 0;
-  AddScorePopup(object.rect.left, object.rect.top, object.scoreValue);
+  SpawnScorePopup(object.rect.left, object.rect.top, object.scoreValue);
   const int item = SpawnDropWithGlow(object.x, object.y - 40, object.dropItem);
   if (item >= 0) {
     SpawnEffect(kEffectOnce, itemPool[item].x, itemPool[item].y, 19, 0);
@@ -145,7 +144,7 @@ int HitTestRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int mo
 
   if (mode == 0) {
     if (noSaveRound != 0) {
-      if (kDrawListSize < 2 || LastRoundObject() < 1) return -1;
+      if (LastDrawnEntry() < 1) return -1;
       const DrawListEntry& entry = drawList[1];
       if (entry.drawn == 0 || entry.index < 1 || entry.index >= kRoundPoolSize) return -1;
       const GameObject& object = roundPool[entry.index];
@@ -161,7 +160,7 @@ int HitTestRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int mo
       }
       return -1;
     }
-    const int32_t last = std::min(LastRoundObject(), kDrawListSize - 1);
+    const int32_t last = LastDrawnEntry();
     for (int32_t i = 1; i <= last; ++i) {
       const DrawListEntry& entry = drawList[i];
       if (entry.drawn == 0 || entry.index < 1 || entry.index >= kRoundPoolSize) continue;
@@ -332,7 +331,7 @@ void AreaHit(plat::Rect r, int mode) {
       RectCorners(box, corners);
       for (const HitPoint& c : corners) {
         if (object.active != 0 && PointInRect(r, c.x, c.y)) {
-          AreaHitBoss(object);
+          AreaHitBoss(i);
           break;
         }
       }
@@ -367,11 +366,13 @@ int FindEnemyUnderPlayerFeet() {
   const plat::Rect p = PlayerScreenRect();
   const int32_t fx = p.left + (p.right - p.left) / 2;
   const int32_t fy = p.bottom;
-  const int32_t last = std::min(LastRoundObject(), kDrawListSize - 1);
+  const int32_t last = LastDrawnEntry();
   for (int32_t i = 1; i <= last; ++i) {
     const DrawListEntry& entry = drawList[i];
     if (entry.drawn == 0 || entry.index < 1 || entry.index >= kRoundPoolSize) continue;
     const GameObject& object = roundPool[entry.index];
+    // An enemy beaten earlier in this frame is still on the list; nobody stands on it.
+    if (object.active == 0) continue;
     // Bombers are never stood on.
     if (object.kind >= kKindBomberFirst && object.kind <= kKindBomberLast) continue;
     plat::Rect box;
@@ -401,7 +402,7 @@ void AreaAttackEnemies(plat::Rect r, int mode) {
       if (mode == 0) {
         if (object.state == kStateNormal) object.state = kStateStunned;
       } else if (noSaveRound != 0) {
-        if (AreaHitBoss(object) && object.linkedEffect != -1) FreeEffect(object.linkedEffect);
+        if (AreaHitBoss(i) && object.linkedEffect != -1) FreeEffect(object.linkedEffect);
       } else {
         if (object.linkedEffect != -1) FreeEffect(object.linkedEffect);
         DefeatRoundObject(i);

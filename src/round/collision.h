@@ -52,9 +52,8 @@ uint16_t TileAttrAt(int32_t x, int32_t y);
 void DefeatRoundObject(int index);
 // The player's rect moved into screen coordinates.
 plat::Rect PlayerScreenRect();
-// The first free score pop-up slot takes (x, y, value); a full table drops it.
-// Returns the slot or -1.
-int AddScorePopup(int32_t x, int32_t y, int32_t value);
+// Kinds 1 to 8: the bosses (and the lane boss).
+bool IsBoss(const GameObject& object);
 
 // 1 when a corner of the player's screen rectangle lies in r, else 0.
 int PlayerCornerInRect(plat::Rect r);

@@ -144,6 +144,9 @@ bool PlayerShotHitsEnemy(int slot) {
     return false;
   }
 
+  // A beaten boss that is still about (boss 8 on its way out) pays nothing more.
+  const bool bossFight = noSaveRound != 0 && IsBoss(enemy);
+  const bool alreadyBeaten = bossFight && enemy.hp <= 0;
   if (ApplyHitDamage(shot.kind, e) != 0) {
     if (noSaveRound != 0) {
       SpawnEffect(kEffectOnce, enemy.x, enemy.y - 40, 27, 0);
@@ -161,11 +164,13 @@ bool PlayerShotHitsEnemy(int slot) {
     return false;
   }
 
-  runState.score += enemy.scoreValue;
-  runState.killBonus += enemy.scoreValue;
   shot.active = 0;
-  AddScorePopup(enemy.rect.left, enemy.rect.top, enemy.scoreValue);
-  if (noSaveRound != 0) {
+  if (!alreadyBeaten) {
+    runState.score += enemy.scoreValue;
+    runState.killBonus += enemy.scoreValue;
+    SpawnScorePopup(enemy.rect.left, enemy.rect.top, enemy.scoreValue);
+  }
+  if (bossFight) {
     bossBeaten = 1;
     enemy.hp = 0;
     return true;
@@ -202,13 +207,14 @@ void BodyContact() {
   }
 
   if (player.animation == 30) {
-    // Flying into an enemy beats it without a score.
-    if (noSaveRound == 0) {
+    // Flying into an enemy beats it without a score; a boss loses 100 hit
+    // points a contact, down to 0, and the contact after that beats it.
+    if (noSaveRound == 0 || !IsBoss(enemy)) {
       enemy.active = 0;
       DropAndExplode(enemy, -40);
     } else if (enemy.shield == 0) {
       if (enemy.hp > 0) {
-        enemy.hp -= 100;
+        enemy.hp = std::max(0, enemy.hp - 100);
         enemy.shield = 1;
         enemy.state = kStateHit;
       } else {
@@ -259,30 +265,14 @@ void BodyContact() {
 
 void Stomp() {
   GameObject& player = roundPool[0];
-  if (noSaveRound != 0 || player.animation != 15 || player.hp < 1) return;
+  // Overhead, action 15 is the player's walk, not the falling attack.
+  if (noSaveRound != 0 || overheadRound != 0 || player.animation != 15 || player.hp < 1) return;
   standOnIndex = FindEnemyUnderPlayerFeet();
   if (standOnIndex == 0) return;
   player.animCounter = 3;
   player.SetAnimation(7);
   player.airborne = 0;
   if (standOnIndex > 0 && standOnIndex < kRoundPoolSize) roundPool[standOnIndex].state = kStateStunned;
-}
-
-void ThrownPopups(const GameObject& thrown, const GameObject& victim) {
-  for (int i = 0; i < kScorePopupCount; ++i) {
-    if (scorePopups[i].value != 0) continue;
-    scorePopups[i].x = thrown.rect.left;
-    scorePopups[i].y = thrown.rect.top;
-    scorePopups[i].value = thrown.scoreValue;
-    scorePopups[i].age = 0;
-    if (i + 1 < kScorePopupCount) {
-      scorePopups[i + 1].x = victim.rect.left;
-      scorePopups[i + 1].y = victim.rect.top;
-      scorePopups[i + 1].value = victim.scoreValue;
-      scorePopups[i + 1].age = 0;
-    }
-    return;
-  }
 }
 
 }  // namespace
@@ -323,7 +313,9 @@ void CheckThrownEnemyHits(int thrownIndex) {
     victim.active = 0;
     runState.score += thrown.scoreValue + victim.scoreValue;
     runState.killBonus += thrown.scoreValue + victim.scoreValue;
-    ThrownPopups(thrown, victim);
+    // Each pop-up takes a free slot; one still shown is never overwritten.
+    SpawnScorePopup(thrown.rect.left, thrown.rect.top, thrown.scoreValue);
+    SpawnScorePopup(victim.rect.left, victim.rect.top, victim.scoreValue);
     SwitchOffLinkedEffect(thrown);
     SwitchOffLinkedEffect(victim);
     SpawnEffect(kEffectOnce, thrown.x, thrown.y - 20, 19, 0);

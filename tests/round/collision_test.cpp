@@ -314,6 +314,25 @@ TEST_F(WorldTest, EnemyUnderThePlayersFeetSkipsBombers) {
   EXPECT_EQ(FindEnemyUnderPlayerFeet(), 0);
 }
 
+TEST_F(WorldTest, HitTestsSeeOnlyTheEntriesFilledThisFrame) {
+  PlacePlayer(200, 280);               // feet at (200, 280)
+  const int a = AddEnemy(9, 100, 300);
+  const int b = AddEnemy(9, 200, 300);  // (190, 280, 210, 300), under the feet
+  // Last frame both were drawn; this frame only the first has its entry yet.
+  drawListCount = a;
+  EXPECT_EQ(HitTestRect(195, 285, 205, 295, 0, nullptr), -1);
+  EXPECT_EQ(FindEnemyUnderPlayerFeet(), 0);
+  drawListCount = b;
+  EXPECT_EQ(HitTestRect(195, 285, 205, 295, 0, nullptr), b);
+  EXPECT_EQ(FindEnemyUnderPlayerFeet(), b);
+  // A boss round whose list holds only the player has no first enemy entry.
+  noSaveRound = 1;
+  drawListCount = 0;
+  EXPECT_EQ(HitTestRect(95, 285, 105, 295, 0, nullptr), -1);
+  drawListCount = -1;
+  EXPECT_EQ(HitTestRect(95, 285, 105, 295, 0, nullptr), -1);
+}
+
 TEST_F(WorldTest, AreaAttackEnemiesStunsOrBeats) {
   PlacePlayer(50, 300);
   const int a = AddEnemy(9, 200, 300);

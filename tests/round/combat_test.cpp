@@ -310,6 +310,57 @@ TEST_F(CombatTest, FallingAttackStompsTheEnemyBelow) {
   EXPECT_EQ(player.hp, 300);
 }
 
+TEST_F(CombatTest, AnEnemyBeatenByAShotIsNotStompedOnInTheSameFrame) {
+  GameObject& player = PlacePlayer(200, 280);  // feet at (200, 280), falling attack
+  player.SetAnimation(15);
+  const int e = AddEnemy(9, 200, 300, 100, 40);  // (190, 280, 210, 300)
+  PlaceShot(2, 200, 290, 0);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(roundPool[e].active, 0);
+  EXPECT_NE(roundPool[e].state, kStateStunned);
+  EXPECT_EQ(standOnIndex, 0);
+  EXPECT_EQ(player.animation, 15) << "no bounce off a beaten enemy";
+}
+
+TEST_F(CombatTest, AnOverheadPlayerWalksOverAnEnemyWithoutAStomp) {
+  overheadRound = 1;
+  GameObject& player = PlacePlayer(200, 280);
+  player.SetAnimation(15);  // the overhead walk
+  const int e = AddEnemy(9, 200, 300);
+  UpdateProjectileCollisions();
+  EXPECT_EQ(player.animation, 15);
+  EXPECT_EQ(standOnIndex, 0);
+  EXPECT_EQ(roundPool[e].state, kStateNormal);
+}
+
+TEST_F(CombatTest, InBossRoundsOnlyTheBossEndsTheFightWhenBeaten) {
+  struct Case {
+    bool flight;  // else a shot
+    int32_t kind;
+  };
+  const Case cases[] = {{false, 9}, {false, 1}, {true, 9}, {true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.flight ? "flight " : "shot ") << c.kind);
+    ResetAllRoundPools();
+    roundObjectCount = 1;
+    bossBeaten = 0;
+    noSaveRound = 1;
+    GameObject& player = PlacePlayer(200, 300);
+    // A shot takes the last 100 hit points; a flight contact beats an object
+    // that has none left.
+    const int e = AddEnemy(c.kind, c.flight ? 205 : 300, 300, c.flight ? 0 : 100, 40);
+    if (c.flight) {
+      player.SetAnimation(30);
+    } else {
+      PlaceShot(2, 300, 290, 0);
+    }
+    UpdateProjectileCollisions();
+    const bool boss = c.kind == 1;
+    EXPECT_EQ(bossBeaten, boss ? 1 : 0);
+    EXPECT_EQ(roundPool[e].active, boss ? 1 : 0) << "the boss stays for its death sequence";
+  }
+}
+
 TEST_F(CombatTest, ThrownEnemyBeatsAGroupAndScoresItselfOncePerVictim) {
   PlacePlayer(50, 300);
   const int t = AddEnemy(9, 300, 300, 100, 10);
@@ -333,6 +384,22 @@ TEST_F(CombatTest, ThrownEnemyBeatsAGroupAndScoresItselfOncePerVictim) {
 
   CheckThrownEnemyHits(0);
   CheckThrownEnemyHits(kRoundPoolSize);
+}
+
+TEST_F(CombatTest, ThrownEnemyPopupsTakeFreeSlotsAndLeaveAShownOneAlone) {
+  PlacePlayer(50, 300);
+  // Two earlier pop-ups; the older one has played out, the newer is shown.
+  SpawnScorePopup(100, 100, 70);
+  SpawnScorePopup(120, 100, 80);
+  scorePopups[0] = ScorePopup{};
+  const int t = AddEnemy(9, 300, 300, 100, 10);
+  AddEnemy(9, 305, 300, 100, 20);
+  CheckThrownEnemyHits(t);
+  EXPECT_EQ(scorePopups[0].value, 10);
+  EXPECT_EQ(scorePopups[1].value, 80) << "still shown";
+  EXPECT_EQ(scorePopups[1].x, 120);
+  EXPECT_EQ(scorePopups[2].value, 20);
+  EXPECT_EQ(PopupCount(), 3);
 }
 
 TEST_F(CombatTest, ThrownEnemyPopupNextToTheLastSlotIsDropped) {
