@@ -41,6 +41,12 @@ void PrepareSight(int32_t index, EnemyTilePos tile) {
                   PlayerCanBeNoticed();
 }
 
+// The attack is over: the next one shoots its early shot again.
+void EndAttack(GameObject& e) {
+  e.busy = 0;
+  if (e.kind == 20) e.onceFlag = 0;
+}
+
 void Think(int32_t index, EnemyTilePos tile) {
   GameObject& e = roundPool[index];
   if (e.busy != 0) {
@@ -50,7 +56,7 @@ void Think(int32_t index, EnemyTilePos tile) {
     }
     // A hit, a stun or a recoil replaced the attack before its shot: the
     // attack is over, or the Gunner would never notice or walk again.
-    e.busy = 0;
+    EndAttack(e);
   }
   if (playerNoticed) {
     e.noticeCount += 1;
@@ -91,8 +97,7 @@ void AttackEnd(int32_t index, EnemyTilePos) {
   if (e.animEnded != 1) return;
   e.SetAnimation(kEnemyAnimWalk);
   Shoot(e);
-  e.busy = 0;
-  if (e.kind == 20) e.onceFlag = 0;
+  EndAttack(e);
 }
 
 constexpr EnemyFamilyHooks kHooks{PrepareSight, Think, AttackEnd, nullptr, nullptr};

@@ -279,4 +279,24 @@ TEST_F(InterruptedAttackTest, AGunnerHitDuringItsAttackWalksAndShootsAgain) {
   EXPECT_EQ(ActiveShots().size(), 1u) << "and shoots at the end of its next attack";
 }
 
+TEST_F(InterruptedAttackTest, GunnerTwentyHitAfterItsEarlyShotFiresItAgainInTheNextAttack) {
+  SetFrames(kEnemyAnimAttack, {8, 9, 7});
+  const int g = AddEnemy(20, 600, kGround, 1);  // faces left, the player ahead
+  E(g).patrolCount = 50;
+  Frames(31);
+  ASSERT_EQ(ActiveShots().size(), 1u) << "the early shot";
+  E(g).state = kStateHit;  // a shot lands before the attack's end
+  Frames(5);
+  ASSERT_EQ(E(g).state, kStateNormal);
+  for (GameObject& s : projectilePool) s.active = 0;
+  int frames = 0;
+  while (!(E(g).animation == kEnemyAnimAttack && E(g).GetCurrentSprite() == 9) && frames < 60) {
+    Frame();
+    ++frames;
+  }
+  ASSERT_EQ(E(g).animation, kEnemyAnimAttack) << "the next attack";
+  ASSERT_EQ(ActiveShots().size(), 1u) << "its early shot on sprite 9";
+  EXPECT_EQ(projectilePool[ActiveShots()[0]].kind, 23);
+}
+
 }  // namespace
