@@ -96,7 +96,7 @@ void MoveObjectToScriptTarget(int32_t index) {
 
 void RunRoundStartEvent() {
   if (roundStartEvent == 0) {
-    playerControlHook = PlayerControlSideView;
+    HandOverControl();
     PlayerControlSideView();
     return;
   }

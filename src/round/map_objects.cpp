@@ -299,10 +299,11 @@ bool IsPlatform(int32_t kind) {
          kind == kMapObjFalling || kind == kMapObjSelfCrumbling;
 }
 
-// The middle of the player's bottom edge in screen coordinates.
+// The point on the player's bottom edge, 20 px left of its middle, in screen
+// coordinates: the platforms and the updraft are laid out around it.
 HitPoint FootPoint() {
   const GameObject& p = roundPool[0];
-  return HitPoint{p.rect.left + (p.rect.right - p.rect.left) / 2 - stageMap.GetScrollX(),
+  return HitPoint{p.rect.left + (p.rect.right - p.rect.left) / 2 - 20 - stageMap.GetScrollX(),
                   p.rect.bottom - stageMap.GetScrollY()};
 }
 

@@ -35,9 +35,18 @@ int Shadow::Update(const TileMap* map, const GameObject* mapObjects, int32_t map
   if (owner == nullptr || map == nullptr) return 0;
   size = ShadowSizeForKind(owner->kind);
 
+  // The owner's rectangle on screen: the player keeps its rect in world
+  // coordinates, every other object already in screen coordinates.
+  plat::Rect o = owner->rect;
+  if (owner->kind == kKindPlayer) {
+    o.left -= map->GetScrollX();
+    o.right -= map->GetScrollX();
+    o.top -= map->GetScrollY();
+    o.bottom -= map->GetScrollY();
+  }
   // The hot spot's column on screen, whichever way the owner faces.
   const int32_t hotX = owner->GetHotSpotX();
-  const int32_t hotColumn = owner->mirror != 0 ? owner->rect.right - hotX : owner->rect.left + hotX;
+  const int32_t hotColumn = owner->mirror != 0 ? o.right - hotX : o.left + hotX;
   x = hotColumn - kShadowOffsetX[size];
 
   const int32_t tileWidth = map->GetTileWidth();
@@ -65,7 +74,6 @@ int Shadow::Update(const TileMap* map, const GameObject* mapObjects, int32_t map
   // A visible platform between the owner's feet and the ground hides the shadow.
   if (mapObjects != nullptr) {
     const int32_t count = std::clamp(mapObjectCount, 0, kMapObjectPoolSize);
-    const plat::Rect& o = owner->rect;
     for (int32_t i = 0; i < count; ++i) {
       const GameObject& m = mapObjects[i];
       if (m.visible == 0 || m.mapObject == 0) continue;

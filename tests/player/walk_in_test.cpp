@@ -63,6 +63,7 @@ TEST_F(WalkInTest, WithoutAnEventThePlayerHasControlOnTheFirstFrame) {
   Hold(ActionRight, true);
   RoundFrame();
   EXPECT_EQ(playerControlHook, &PlayerControlSideView);
+  EXPECT_EQ(ObjectHandlerTable[7], &UpdateBoss7) << "boss 7 acts from the start";
   // The side-view control already ran this frame.
   EXPECT_EQ(Hero().animation, PlayerWalk);
   EXPECT_EQ(lastDirAction, ActionRight);

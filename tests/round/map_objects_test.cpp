@@ -55,6 +55,24 @@ TEST_F(MapObjectTest, LiftCarriesTheLandedPlayerDown) {
   EXPECT_EQ(lift.y, previous - 2);
 }
 
+TEST_F(MapObjectTest, PlatformsCatchThePlayerByAFootPointTwentyPixelsLeftOfItsMiddle) {
+  // The lift's box is 180..220; the player's feet are 20 px wide around x.
+  const struct {
+    int32_t x;
+    bool caught;
+  } cases[] = {{185, false}, {199, false}, {200, true}, {235, true}, {239, true}, {240, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    ResetAllRoundPools();
+    mapObjectCount = 0;
+    AddMapObject(kMapObjLift, 200, 150, 100, 300);
+    GameObject& p = PlacePlayer(c.x, 120);
+    p.jumpPower = -2;
+    MapObjectFrame();
+    EXPECT_EQ(p.terrain == kTerrainLift, c.caught);
+  }
+}
+
 TEST_F(MapObjectTest, RisingPlayerIsNotCaughtByAPlatform) {
   AddMapObject(kMapObjLift, 200, 150, 100, 300);
   GameObject& p = PlacePlayer(200, 130);

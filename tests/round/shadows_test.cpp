@@ -148,6 +148,32 @@ TEST_F(ShadowTest, AVisiblePlatformBetweenFeetAndGroundHidesTheShadow) {
   }
 }
 
+TEST_F(ShadowTest, ThePlayersShadowIsPlacedOnScreenOnAScrolledMap) {
+  // World x 600 is column 37; with the view scrolled 300 px the player's hot
+  // spot is at screen x 300, as in the unscrolled cases.
+  SetTile(37, 22, 0x0001);
+  ASSERT_NO_FATAL_FAILURE(LoadMap());
+  stageMap.scrollX = 300;
+  GameObject player;
+  Place(player, 0, 600, 300);
+  player.kind = kKindPlayer;
+  player.UpdateWorldRect();  // the player keeps its rect in world coordinates
+  Shadow s;
+  s.SetOwner(&player);
+  ASSERT_EQ(s.Update(&stageMap, mapObjectPool, 0), 1);
+  EXPECT_EQ(s.x, 270);
+  EXPECT_EQ(s.groundY, 341);
+  // A platform on screen between its feet and the ground hides it; one as far
+  // off as the scroll does not.
+  GameObject platforms[2];
+  platforms[1].visible = 1;
+  platforms[1].mapObject = 1;
+  platforms[1].rect = {280, 310, 295, 320};
+  EXPECT_EQ(s.Update(&stageMap, platforms, 2), 0);
+  platforms[1].rect = {580, 310, 595, 320};
+  EXPECT_EQ(s.Update(&stageMap, platforms, 2), 1);
+}
+
 TEST_F(ShadowTest, PlacementStopsAtNineteenAndNeverUsesTheLastRecord) {
   SetTile(18, 22, 0x0001);
   ASSERT_NO_FATAL_FAILURE(LoadMap());
