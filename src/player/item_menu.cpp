@@ -36,6 +36,7 @@ constexpr int32_t kLifeScore = 5000;
 constexpr int32_t kMaxWeaponLevel = 2;
 constexpr int32_t kHiddenBlendLevel = 6;
 constexpr int32_t kSaveSlot = 3;
+constexpr int32_t kLaneUsableSlot = 2;
 
 GameObject& Player() { return roundPool[0]; }
 
@@ -203,6 +204,9 @@ void UpdateItemMenu() {
   if (runState.itemStock[slot] < 1) return;
 
   if (slot != kSaveSlot) {
+    // Lane rounds know only the cut-scene of slot 2: the wide attack and the
+    // flight are not spent there, or they would wait for good with control off.
+    if (laneRound != 0 && slot != kLaneUsableSlot) return;
     // 6. The item's action starts on the next frame.
     runState.itemStock[slot] -= 1;
     runState.itemTotal -= 1;

@@ -70,6 +70,8 @@ void PlayerControlLane() {
     laneChangeFrames = 0;
     return;
   }
+  // An item chosen in the menu (only slot 2's cut-scene is offered here).
+  PlayerUseItem(p);
   // 3. Running.
   if (p.airborne == 0 && p.animation != PlayerWalk && p.animation != PlayerKnockBack &&
       p.animation != PlayerDeath) {

@@ -6,6 +6,7 @@
 #include "player_fixture.h"
 #include "round/collision.h"
 #include "round/effects.h"
+#include "round/frame_dispatch.h"
 #include "round/items.h"
 
 namespace player_test {
@@ -182,6 +183,47 @@ TEST_F(LaneTest, TouchingAnItemPicksItUp) {
   LaneFrame();
   EXPECT_EQ(itemPool[item].active, 0);
   EXPECT_EQ(runState.coins, 4);
+}
+
+TEST_F(LaneTest, AnItemChosenInTheMenuIsUsedOrNotSpentAndControlComesBack) {
+  playerControlHook = PlayerControlLane;
+  for (int slot = 0; slot < 3; ++slot) {
+    SCOPED_TRACE(slot);
+    for (int s = 0; s < 4; ++s) runState.itemStock[s] = 0;
+    runState.itemStock[slot] = 1;
+    runState.itemTotal = 1;
+    controlEnabled = 1;
+    itemUseRequested = 0;
+    specialAttackB = 0;
+    playing = 1;
+    // The item key opens the menu; Right moves to the slot; Confirm: each a
+    // press on a frame of its own.
+    actionPressed[ActionItem] = 1;
+    PlayerControlStep();
+    ASSERT_EQ(playing, 0);
+    for (int i = 0; i < slot; ++i) {
+      actionPressed[ActionRight] = 1;
+      PlayerControlStep();
+    }
+    actionPressed[ActionConfirm] = 1;
+    PlayerControlStep();
+    if (slot == 2) {
+      EXPECT_EQ(playing, 1);
+      PlayerControlStep();
+      UpdatePlayerLane(0);
+      EXPECT_EQ(specialAttackB, 1) << "the cut-scene starts; its end gives control back";
+      EXPECT_EQ(runState.itemStock[slot], 0);
+    } else {
+      EXPECT_EQ(runState.itemStock[slot], 1) << "not spent";
+      EXPECT_EQ(controlEnabled, 1);
+      actionPressed[ActionCancel] = 1;
+      PlayerControlStep();
+      EXPECT_EQ(playing, 1);
+      LaneFrame();
+      EXPECT_EQ(specialAttackB, 0);
+    }
+    EXPECT_EQ(itemUseRequested, 0) << "no request is left waiting";
+  }
 }
 
 TEST_F(LaneTest, HostileRectanglesHitOnlyOnThePlayersLane) {
