@@ -1,7 +1,9 @@
 #include "player/special_attack.h"
 
 #include "app/common_resources.h"
+#include "app/message_pump.h"
 #include "audio/sound_player.h"
+#include "core/frame_timer.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
 #include "platform/window.h"
@@ -70,15 +72,30 @@ void EndCutscene() {
   cutsceneEffect[1] = -1;
 }
 
+// The cut-scene runs as a screen loop of its own: the window's messages are
+// pumped and the frames paced by the frame timer, as in the round. A quit
+// ends it and is handed on to the round loop.
 template <typename Step>
 int32_t RunCutscene(Step step) {
   cutsceneObject = roundPool[0];
+  // The copy's events start unfired, whatever the player was doing.
+  cutsceneObject.onceFlag = 0;
+  cutsceneOnceB = 0;
   cutsceneObject.x = stageMap.GetScrollX() + kViewWidth / 2;
   cutsceneObject.y = stageMap.GetScrollY() + kViewHeight / 2;
-  while (step() != kStepDone) {
+  for (;;) {
+    const PumpResult pump = PumpScreenMessages();
+    if (pump == PumpResult::Quit) {
+      plat::PostQuitMessage(0);
+      EndCutscene();
+      break;
+    }
+    if (pump == PumpResult::Inactive) continue;
+    if (step() == kStepDone) break;
     UpdateEffects();
     DrawSpecialAttackFrame();
     PresentFrame();
+    frameTimer.WaitFrame();
   }
   cutsceneObject.Reset();
   return kStepDone;

@@ -3,6 +3,12 @@
 #include <vector>
 
 #include "player/special_attack.h"
+
+#include "app/message_pump.h"
+#include "core/app_state.h"
+#include "core/frame_timer.h"
+#include "platform/clock.h"
+#include "platform/window.h"
 #include "platform/display.h"
 #include "round/effects.h"
 #include "round/render_fixture.h"
@@ -76,6 +82,14 @@ class SpecialAttackTest : public render_test::RenderTest {
     playing = 0;
     cutsceneEffect[0] = cutsceneEffect[1] = -1;
     cutsceneOnceB = 0;
+    appActive = 1;  // the game's window has the focus
+    frameTimer.SetFps(60);
+  }
+
+  static int ActiveEffectsOfType(int type) {
+    int n = 0;
+    for (const GameObject& e : effectPool) n += (e.active != 0 && e.spriteSet == &effectSpriteSets[type].sprites);
+    return n;
   }
 
   void TearDown() override {
@@ -218,6 +232,34 @@ TEST_F(SpecialAttackTest, RunShowsTheHeroInTheMiddleAndStrikesOnlyTheView) {
   // The copy is let go.
   EXPECT_EQ(cutsceneObject.active, 0);
   EXPECT_EQ(cutsceneObject.kind, -1);
+}
+
+TEST_F(SpecialAttackTest, AttackASpawnsBothEffectsWhateverThePlayerWasDoing) {
+  // The player's own one-shot latch is set in the middle of its attack.
+  roundPool[0].onceFlag = 1;
+  EXPECT_EQ(RunSpecialAttackA(), 9);
+  EXPECT_EQ(ActiveEffectsOfType(37), 1);
+  EXPECT_EQ(ActiveEffectsOfType(38), 1);
+  EXPECT_EQ(roundPool[0].onceFlag, 1) << "the player itself is left as it was";
+}
+
+TEST_F(SpecialAttackTest, TheCutsceneRunsAtSixtyFramesASecondOnTheFrameTimer) {
+  const uint32_t presentsBefore = plat::headless::PresentCount();
+  const uint32_t start = plat::NowMs();
+  EXPECT_EQ(RunSpecialAttackA(), 9);
+  const uint32_t elapsed = plat::NowMs() - start;
+  ASSERT_EQ(plat::headless::PresentCount() - presentsBefore, 16u);
+  EXPECT_GE(elapsed, 16u * frameTimer.Interval()) << "each frame waits for the timer";
+}
+
+TEST_F(SpecialAttackTest, TheCutscenePumpsMessagesAndHandsAQuitOnToTheRound) {
+  const uint32_t presentsBefore = plat::headless::PresentCount();
+  plat::PostQuitMessage(0);
+  EXPECT_EQ(RunSpecialAttackA(), 9);
+  EXPECT_EQ(plat::headless::PresentCount(), presentsBefore) << "it ends at once";
+  EXPECT_EQ(cutsceneEffect[0], -1);
+  EXPECT_EQ(cutsceneObject.kind, -1);
+  EXPECT_EQ(PumpScreenMessages(), PumpResult::Quit) << "the round loop still sees the quit";
 }
 
 TEST_F(SpecialAttackTest, CutsceneEffectsAreDrawnScreenBlendedOverTheHero) {
