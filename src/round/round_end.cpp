@@ -187,8 +187,10 @@ int32_t StageBonusScene() {
       counter += 10;
       runState.score += 10;
       if (counter > values[line]) {
+        // The count steps by tens; the line done books its exact value, as a skipped line does.
         ++line;
         counter = 0;
+        runState.score = startScore + sumBefore(line);
         if (line == kBonusLines) doneTime = plat::NowMs();
       }
     }

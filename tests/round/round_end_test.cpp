@@ -80,15 +80,28 @@ TEST_F(EndScreensTest, EndScreensWithoutTheirPicturesFail) {
   EXPECT_EQ(GameOverScene(), SceneQuit);
 }
 
-TEST_F(EndScreensTest, TheStageBonusCountsEachLine) {
-  Script("", 5000);
-  const uint32_t start = plat::NowMs();
-  EXPECT_EQ(StageBonusScene(), SceneDone);
-  // Counted to the end, a line adds its value in whole tens plus 10:
-  // 300 -> 310, 250 -> 260, keys 2 x 50 + 1 x 100 = 200 -> 210, kills 0 -> 10.
-  EXPECT_EQ(runState.score, 1000 + 310 + 260 + 210 + 10);
-  EXPECT_GT(plat::NowMs() - start, 3000u);
-  EXPECT_GE(Plays(49), 1);
+// Watched to its end, a line adds its exact value (the count steps by tens):
+// 300, 250, keys 2 x 50 + 1 x 100 = 200, kills 37. The same total when a line
+// is skipped with Space halfway through its count and the others are watched.
+TEST_F(EndScreensTest, TheStageBonusAddsTheExactValuesWhetherWatchedOrSkipped) {
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"all watched", ""},
+      {"Space in the middle of the third line", Press(66, kKeySpace)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    runState.score = 1000;
+    runState.killBonus = 37;
+    Script(c.script, 5000);
+    const uint32_t start = plat::NowMs();
+    EXPECT_EQ(StageBonusScene(), SceneDone);
+    EXPECT_EQ(runState.score, 1000 + 300 + 250 + 200 + 37);
+    EXPECT_GT(plat::NowMs() - start, 3000u);
+    EXPECT_GE(Plays(49), 1);
+  }
 }
 
 TEST_F(EndScreensTest, ConfirmAddsTheExactValuesAndLeaves) {
