@@ -1,5 +1,7 @@
 #include "minigames/bonus_frame.h"
 
+#include <algorithm>
+
 #include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "core/ini_file.h"
@@ -14,6 +16,8 @@ namespace {
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
 constexpr int32_t kDefaultLimitMs = 30000;
+constexpr int32_t kMinLimitSeconds = 1;
+constexpr int32_t kMaxLimitSeconds = 999;  // the countdown shows three digits
 constexpr int32_t kMaxLives = 5;
 constexpr int32_t kMaxStock = 9;
 constexpr int32_t kSoundPrize = 22;
@@ -199,10 +203,12 @@ int32_t ReadBonusTimeLimit(const char* key) {
   if (ini.Open("Data//Ini//Pelumia.ini") == 0 || ini.GetInt("MINIGAME", key, &seconds) == 0) {
     return kDefaultLimitMs;
   }
-  // Keep the product inside 32 bits; a negative limit is no time at all.
-  if (seconds < 0) seconds = 0;
-  if (seconds > INT32_MAX / 1000) seconds = INT32_MAX / 1000;
-  return seconds * 1000;
+  return std::clamp(seconds, kMinLimitSeconds, kMaxLimitSeconds) * 1000;
+}
+
+bool WasPickActionPressed() {
+  const bool pressed = WasActionPressed(ActionAttack) != 0;
+  return pressed && inputControlMode != kControlMouse;
 }
 
 void StartBonusReward(BonusReward& reward, BonusGameKind game, int32_t r) {

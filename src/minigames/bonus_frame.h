@@ -11,9 +11,15 @@
 enum class BonusGameKind : int32_t { SpotDifference = 0, SameImage = 1, SlotMachine = 2 };
 
 // Reads the time limit of a puzzle game in ms: 1000 x the integer key of
-// section "MINIGAME" of "Data//Ini//Pelumia.ini" ("ditime" or "sitime");
-// 30000 when the file or the key is missing.
+// section "MINIGAME" of "Data//Ini//Pelumia.ini" ("ditime" or "sitime"),
+// clamped to 1..999 seconds; 30000 when the file or the key is missing.
 int32_t ReadBonusTimeLimit(const char* key);
+
+// The attack action as a pick of the puzzle games. In the mouse mode the
+// attack is the left button itself: its press comes a frame or more before
+// the click (the release), and the click alone picks, under the mouse. There
+// the press is read and dropped, so that one click picks once.
+bool WasPickActionPressed();
 
 // The prize state of one game run, with the result r and the prize shown r'.
 struct BonusReward {

@@ -135,7 +135,6 @@ void SameImageGame::Pick() {
   // open does not pick a card once they close.
   int32_t picked = -1;
   if (ConsumeLeftClick() != 0) {
-    if (inputControlMode == kControlMouse) ClearActionPress(ActionAttack);
     for (int32_t i = 0; i < kPairCardCount; ++i) {
       const PairCard& c = cards[i];
       if (IsLeftClickInRect(plat::Rect{c.left, c.top, c.right, c.bottom}) != 0) {
@@ -144,7 +143,7 @@ void SameImageGame::Pick() {
       }
     }
   }
-  const bool attack = WasActionPressed(ActionAttack) != 0;
+  const bool attack = WasPickActionPressed();
   const bool alt = ConsumeKeyPress(kRightAltKey) != 0;
   if (picked < 0 && (attack || alt)) picked = column + kColumns * row;
   if (picked >= 0 && openCount < 2) Open(picked);

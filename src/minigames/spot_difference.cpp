@@ -176,12 +176,11 @@ void SpotDifferenceGame::MoveCursor() {
 }
 
 void SpotDifferenceGame::Pick() {
-  // Read every source so that one click (which in the mouse mode also
-  // presses the attack action) picks once.
+  // Every source is read each frame; a pick from any of them is one pick.
   bool click = ConsumeLeftClick() != 0;
   click = click && (IsLeftClickInRect(kLeftPane) != 0 || IsLeftClickInRect(kRightPane) != 0);
   const bool confirm = WasActionPressed(ActionConfirm) != 0;
-  const bool attack = WasActionPressed(ActionAttack) != 0;
+  const bool attack = WasPickActionPressed();
   if (!click && !confirm && !attack) return;
 
   bool hit = false;

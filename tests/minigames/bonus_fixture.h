@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "round/run_state.h"
 #include "headless_game.h"
+#include "input/game_actions.h"
 
 namespace bonus_test {
 
@@ -128,6 +129,18 @@ class BonusTest : public headless_game::HeadlessGameTest {
   }
 
   static uint32_t Frames() { return plat::FrameCount(); }
+
+  // The mouse control mode: the left button is also the attack action.
+  static void UseMouseMode() {
+    ASSERT_NE(SetControlMode(kControlMouse), 0u);
+    ASSERT_EQ(inputControlMode, kControlMouse);
+  }
+  // A click as a hand makes it: moved at F, pressed at F + 1 and released
+  // `hold` frames later, each on its own frame.
+  static std::string SlowClick(uint32_t frame, int x, int y, uint32_t hold) {
+    return std::to_string(frame) + " mouse-move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           std::to_string(frame + 1) + " mouse-down left\n" + std::to_string(frame + 1 + hold) + " mouse-up left\n";
+  }
 
   static int Plays(int sound) { return headless_game::Plays(sound); }
   static uint16_t PixelAt(int x, int y) { return headless_game::PresentedPixel(x, y); }

@@ -182,5 +182,20 @@ TEST_F(BonusTimeLimitTest, TheLimitComesFromTheMinigameSectionOrIsThirtySeconds)
   EXPECT_EQ(ReadBonusTimeLimit("ditime"), 30000);
 }
 
+TEST_F(BonusTimeLimitTest, ALimitOutsideOneTo999SecondsIsClamped) {
+  const struct {
+    int seconds;
+    int32_t ms;
+  } cases[] = {{0, 1000}, {-5, 1000}, {1, 1000}, {999, 999000}, {1000, 999000}, {2147483, 999000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    IniWriter ini;
+    ini.Section("MINIGAME");
+    ini.Int("ditime", c.seconds);
+    ASSERT_TRUE(ini.SaveToFile("Data//Ini//Pelumia.ini"));
+    EXPECT_EQ(ReadBonusTimeLimit("ditime"), c.ms);
+  }
+}
+
 }  // namespace
 }  // namespace bonus_test

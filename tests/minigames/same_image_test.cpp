@@ -151,6 +151,25 @@ TEST_F(SameImageTest, TheCursorWrapsAndAttackOrRightAltPicks) {
   EXPECT_EQ(Plays(22), cards[15].image == cards[19].image ? 1 : 0);
 }
 
+// In the mouse mode the press (which raises the attack action) and the
+// release come on different frames; the click opens the card under the mouse
+// and nothing else, not the card under the selection cursor (card 0).
+TEST_F(SameImageTest, InTheMouseModeOneClickOpensOnlyTheCardUnderTheMouse) {
+  UseMouseMode();
+  for (const uint32_t hold : {1u, 6u}) {
+    SCOPED_TRACE(hold);
+    const auto cards = Deal();
+    Script(Press(3, kKeyEnter) + SlowClick(kPlay, cards[7].left + 10, cards[7].top + 10, hold) +
+           Press(kPlay + hold + 6, kKeyEscape));
+    EXPECT_EQ(SameImageScene(), SceneDone);
+    EXPECT_EQ(CardPixel(cards[7]), Face(cards[7]));
+    EXPECT_EQ(CardPixel(cards[0]), Back());
+    for (int i = 0; i < kPairCardCount; ++i) {
+      if (i != 7) EXPECT_EQ(CardPixel(cards[i]), Back()) << i;
+    }
+  }
+}
+
 class SameImageShortTime : public SameImageTest {
  protected:
   int Sitime() const override { return 1; }

@@ -108,6 +108,20 @@ TEST_F(SpotDifferenceTest, AClickOnAFoundSpotDoesNothingAndAMissShowsInBothPanes
   EXPECT_EQ(runState.lives, 3);
 }
 
+// In the mouse mode the press (which raises the attack action) and the
+// release come on different frames: one click is one pick, a miss shows one
+// marker pair and a find one find.
+TEST_F(SpotDifferenceTest, InTheMouseModeOneClickPicksOnce) {
+  UseMouseMode();
+  const int32_t p = ChosenPicture();
+  const Point c = SpotCentre(p, 0, false);
+  const Point miss = EmptyPoint(p, 0);
+  Script(SlowClick(5, miss.x, miss.y, 6) + SlowClick(20, c.x, c.y, 4) + Press(34, kKeyEscape));
+  EXPECT_EQ(SpotDifferenceScene(), SceneDone);
+  EXPECT_EQ(Plays(23), 1);
+  EXPECT_EQ(Plays(22), 1);
+}
+
 TEST_F(SpotDifferenceTest, TenMissesFillTheMarkersAndTheEleventhOnlySounds) {
   const int32_t p = ChosenPicture();
   std::string script;
