@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +28,8 @@ GameSettings gameSettings;
 namespace {
 
 constexpr int32_t kLowestStartVolume = 7499;
+constexpr int32_t kFullVolume = 10000;
+constexpr int32_t kAlarmMusicDrop = 5000;
 
 int32_t ReadLe32(const std::string& bytes, size_t offset) {
   uint32_t value = 0;
@@ -61,6 +64,11 @@ int32_t LoadGameSettings() {
   gameSettings.soundVolume = ReadLe32(bytes, 8);
   gameSettings.soundMuted = ReadLe32(bytes, 12);
   gameSettings.controlMode = ReadLe32(bytes, 16);
+  // A value outside its range (an edited or foreign file) is read as the
+  // nearest valid one; start-up then writes it back that way.
+  gameSettings.musicVolume = std::clamp(gameSettings.musicVolume, 0, kFullVolume);
+  gameSettings.soundVolume = std::clamp(gameSettings.soundVolume, 0, kFullVolume);
+  gameSettings.controlMode = std::clamp(gameSettings.controlMode, 0, 2);
   return 1;
 }
 
@@ -78,6 +86,14 @@ int32_t SaveGameSettings() {
   AppendLe32(bytes, gameSettings.soundMuted);
   AppendLe32(bytes, gameSettings.controlMode);
   return plat::WriteFileAtomically("game.cfg", bytes.data(), bytes.size()) ? 1 : 0;
+}
+
+void RestoreChosenMusicVolume() {
+  if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(gameSettings.musicVolume);
+}
+
+void LowerMusicForAlarm() {
+  if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(std::max(gameSettings.musicVolume - kAlarmMusicDrop, 0));
 }
 
 int32_t CreateMainWindow(int32_t width, int32_t height, int32_t bpp) {

@@ -18,6 +18,11 @@ void ShutdownGame();
 int32_t ReadExecSettings();
 int32_t LoadGameSettings();
 int32_t SaveGameSettings();
+// The round's own music volume changes start from the volume the player chose:
+// back to it (the end of the low-HP alarm, the death restart), or that volume
+// lowered by 5000, not below 0 (the alarm). Only while the music player is ready.
+void RestoreChosenMusicVolume();
+void LowerMusicForAlarm();
 int32_t CreateMainWindow(int32_t width, int32_t height, int32_t bpp);
 // Releases the surfaces and the device (the render target object goes too).
 void ReleaseGraphics();

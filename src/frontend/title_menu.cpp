@@ -239,6 +239,8 @@ class OptionsPage {
   void Draw() const;
   // Handles the bottom button; true when the page is to be left.
   bool PressBottom(int32_t button);
+  // Back, cancel or the quit message: the control mode goes back to the one in use.
+  void LeaveUnsaved();
 
   MenuButton buttons[kOptionButtonCount];
   GameSettings entry;
@@ -250,6 +252,7 @@ class OptionsPage {
   int32_t soundStep = 0;
   HoldRepeat keyRepeat;
   HoldRepeat mouseRepeat;
+  bool applied = false;  // OK was chosen
 };
 
 void OptionsPage::ApplyMusicStep(int32_t step) {
@@ -296,7 +299,9 @@ void OptionsPage::SetControlButton(int32_t button) {
 bool OptionsPage::PressBottom(int32_t button) {
   bottom = button;
   if (button == kOkButton) {
-    SaveGameSettings();
+    // The page is left either way; a file that could not be written is told.
+    applied = true;
+    if (SaveGameSettings() == 0) plat::MessageBox("Save settings failed !!!", "Error");
     return true;
   }
   if (button == kRevertButton) {
@@ -304,6 +309,11 @@ bool OptionsPage::PressBottom(int32_t button) {
     return false;
   }
   return true;
+}
+
+void OptionsPage::LeaveUnsaved() {
+  // Volumes and mutes changed here stay in use; a control mode is taken over only by OK.
+  gameSettings.controlMode = entry.controlMode;
 }
 
 void OptionsPage::Draw() const {
@@ -343,7 +353,10 @@ int32_t OptionsPage::Run() {
   controlButton = kKeyboardButton + std::clamp(gameSettings.controlMode, 0, 2);
   for (;;) {
     const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
+    if (pump == PumpResult::Quit) {
+      LeaveUnsaved();
+      return SceneQuit;
+    }
     if (pump == PumpResult::Inactive) continue;
     musicPlayer.PumpEvents();
     const uint32_t now = plat::NowMs();
@@ -474,7 +487,10 @@ int32_t OptionsPage::Run() {
     // 9. Pending steps.
     if (musicDelta != 0) ApplyMusicStep(musicStep + musicDelta);
     if (soundDelta != 0) ApplySoundStep(soundStep + soundDelta, true);
-    if (leave) return kMenuPageTop;
+    if (leave) {
+      if (!applied) LeaveUnsaved();
+      return kMenuPageTop;
+    }
 
     if (frameTimer.Tick() != 0) Draw();
   }

@@ -1,7 +1,7 @@
 // The player's physics in side-view rounds.
 #include "player/player_physics.h"
 
-#include "audio/music_player.h"
+#include "app/startup.h"
 #include "audio/sound_player.h"
 #include "input/game_actions.h"
 #include "platform/clock.h"
@@ -198,13 +198,13 @@ void CountPoolTimers() {
 void LowHpAlarm(GameObject& player) {
   if (player.hp > kLowHp) {
     if (player.warned != 0) {
-      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(10000);
+      RestoreChosenMusicVolume();
       player.warned = 0;
     }
   } else if (player.animation != PlayerDeath && player.animation != PlayerPitFall) {
     PlaySoundEffect(15, 0);
     if (player.warned == 0) {
-      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(5000);
+      LowerMusicForAlarm();
       player.warned = 1;
     }
   }

@@ -2,6 +2,7 @@
 
 #include "app/message_pump.h"
 #include "app/scene_codes.h"
+#include "app/startup.h"
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
@@ -321,7 +322,7 @@ int32_t PlayRoundScene() {
         volleyRepeat = 0;
       }
       roundPool[0].warned = 0;
-      if (musicPlayer.IsReady() != 0) musicPlayer.SetVolume(10000);
+      RestoreChosenMusicVolume();
       StopAllSounds();
       if (runState.lives > 0) {
         RestartAfterDeath();

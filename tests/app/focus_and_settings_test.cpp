@@ -143,6 +143,33 @@ TEST_F(ShellTest, AChosenDeviceThatIsMissingFallsBackToTheKeyboardAndIsSaved) {
   }
 }
 
+TEST_F(ShellTest, SettingsOutsideTheirRangesAreReadAsTheNearestValidValue) {
+  struct Case {
+    const char* name;
+    int32_t music, sound, mode;
+    int32_t expectedMusic, expectedSound, expectedMode;
+  };
+  const Case cases[] = {
+      {"above the top", 20000, 10001, 7, 10000, 10000, 2},
+      {"below the bottom", -5, -100000, -1, 7499, 7499, 0},  // 0, then raised to the lowest start volume
+      {"in range stays", 8000, 9000, 1, 8000, 9000, 1},
+  };
+  for (const Case& c : cases) {
+    WriteFile("game.cfg", Le32(c.music) + Le32(0) + Le32(c.sound) + Le32(0) + Le32(c.mode));
+    plat::headless::ResetInputDevices();
+    plat::headless::SetInputDeviceAttached(plat::InputDevice::Joystick, true);
+    Start(0);
+    EXPECT_EQ(gameSettings.musicVolume, c.expectedMusic) << c.name;
+    EXPECT_EQ(gameSettings.soundVolume, c.expectedSound) << c.name;
+    EXPECT_EQ(gameSettings.controlMode, c.expectedMode) << c.name;
+    EXPECT_EQ(ReadFile("game.cfg"),
+              Le32(c.expectedMusic) + Le32(0) + Le32(c.expectedSound) + Le32(0) + Le32(c.expectedMode))
+        << c.name;
+    ShutdownGame();
+    if (mainWindow != nullptr) plat::DestroyMainWindow();
+  }
+}
+
 TEST_F(ShellTest, AJoystickThatIsThereIsKeptAndPolled) {
   WriteFile("game.cfg", Settings(2));
   plat::headless::ResetInputDevices();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "frontend_fixture.h"
 #include "input/game_actions.h"
 #include "round/run_state.h"
+#include "datafiles/ini_writer.h"
 #include "datafiles/le_writer.h"
 #include "round/save_files.h"
 
@@ -82,14 +84,28 @@ TEST_F(TitleTest, AMissingPictureEndsTheProgramAfterItsBox) {
 using MainMenuTest = FrontendTest;
 
 // A valid automatic save of stage 3 round 2 in slot 0.
+// A whole automatic save of stage 3 round 2, a round of one round object and
+// no map object as the INI written here says.
 void WriteAutoSave() {
+  IniWriter ini;
+  headless_game::AddExecSection(ini);
+  ini.Section("STAGE003");
+  ini.Int("numround", 2);
+  ini.Section("STAGE003-ROUND002");
+  ini.Int("total", 0);
+  ini.Int("mapobj", 0);
+  ASSERT_TRUE(ini.SaveToFile("Data//Ini//Pelumia.ini"));
   RunState saved;
+  saved.stageCount = 7;
   saved.stage = 3;
   saved.round = 2;
   saved.lives = 4;
   LeWriter out;
   WriteSaveHeader(out, 1);
   WriteRunState(out, saved);
+  for (int32_t v : {3, 2, 0, 300, 0, 0, 0, 0, 3, 1, 0}) out.WriteI32(v);  // continue record, counts
+  for (int32_t v : {1, 300, 40, 50, 0, 0}) out.WriteI32(v);              // the player
+  for (int i = 0; i < 30 * 5; ++i) out.WriteI32(0);                      // the items
   ASSERT_TRUE(plat::MakeFolder("Save"));
   ASSERT_TRUE(out.SaveToFile("Save//Data00.sav"));
 }
@@ -220,14 +236,61 @@ TEST_F(OptionsTest, TheControlModeChangesOnlyWithOk) {
 }
 
 TEST_F(OptionsTest, WithoutAJoystickLeftFromTheKeyboardWrapsToTheMouse) {
-  // Row 2, left: the joystick is skipped; cancel leaves without applying it.
-  Script(ToOptions() + Press(9, kKeyDown) + Press(12, kKeyDown) + Press(15, kKeyLeft) + Press(18, kKeyEscape) +
-             "30 close\n",
+  // Row 2, left: the joystick is skipped and the mouse chosen; row 3, OK.
+  Script(ToOptions() + Press(9, kKeyDown) + Press(12, kKeyDown) + Press(15, kKeyLeft) + Press(18, kKeyDown) +
+             Press(21, kKeyEnter) + "30 close\n",
          300);
   ASSERT_EQ(MainMenuScene(0), SceneQuit);
   EXPECT_EQ(gameSettings.controlMode, 1);
-  EXPECT_EQ(inputControlMode, 0);
-  EXPECT_EQ(ReadFile("game.cfg"), Settings(10000, 0, 10000, 0, 0));
+  EXPECT_EQ(inputControlMode, 1);
+}
+
+// A mode chosen and then left with cancel or with back (row 3, right twice,
+// confirm) is not taken over: the settings and the input keep the keyboard,
+// and the next visit starts from it.
+TEST_F(OptionsTest, LeavingWithoutOkKeepsTheControlModeInUse) {
+  const std::string chooseMouse = ToOptions() + Press(9, kKeyDown) + Press(12, kKeyDown) + Press(15, kKeyRight);
+  const struct {
+    const char* name;
+    std::string leave;
+  } cases[] = {
+      {"cancel", Press(18, kKeyEscape)},
+      {"back", Press(18, kKeyDown) + Press(21, kKeyRight) + Press(24, kKeyRight) + Press(27, kKeyEnter)},
+      {"back by mouse", Press(18, kKeyDown) + "20 mouse-move 500 460\n21 mouse-down left\n23 mouse-up left\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gameSettings = GameSettings{};
+    ASSERT_EQ(SaveGameSettings(), 1);
+    // Back on the top page: options again, then OK at once (row 3 is reached by up).
+    // Then up to the quit page and quit (closing the window would end the input).
+    Script(chooseMouse + c.leave + Press(40, kKeyDown) + Press(43, kKeyEnter) + Press(46, kKeyUp) +
+               Press(49, kKeyEnter) + Press(55, kKeyUp) + Press(58, kKeyEnter) + Press(61, kKeyEnter),
+           300);
+    ASSERT_EQ(MainMenuScene(0), SceneQuit);
+    EXPECT_EQ(gameSettings.controlMode, 0);
+    EXPECT_EQ(inputControlMode, 0);
+    EXPECT_EQ(ReadFile("game.cfg"), Settings(10000, 0, 10000, 0, 0));
+  }
+}
+
+TEST_F(OptionsTest, OkThatCannotWriteTheSettingsFileSaysSo) {
+  // A folder where "game.cfg" should be: the file cannot be renamed into place,
+  // whoever runs the game (permission bits would not stop root).
+  ASSERT_TRUE(plat::RemoveFile("game.cfg"));
+  ASSERT_TRUE(plat::MakeFolder("game.cfg"));
+  plat::headless::ClearMessageBoxes();
+  // Row 0, left (volume 9939); up to row 3, OK; then quit from the top page
+  // (closing the window would take the recorded boxes with it).
+  Script(ToOptions() + Press(9, kKeyLeft) + Press(12, kKeyUp) + Press(15, kKeyEnter) + Press(24, kKeyUp) +
+             Press(27, kKeyEnter) + Press(30, kKeyEnter),
+         300);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  // (The menu music, missing from this tree, has its own box.)
+  const std::vector<std::string> boxes = headless_game::MessageBoxTexts();
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Save settings failed !!!"), 1);
+  EXPECT_EQ(gameSettings.musicVolume, 9939);  // applied all the same
+  EXPECT_EQ(musicPlayer.Volume(), 9939);
 }
 
 TEST_F(OptionsTest, PressingTheTrackAtItsLeftEndSetsTheLowestVolume) {

@@ -3,6 +3,11 @@
 // drop-through floors and the round exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/startup.h"
+#include "audio/music_player.h"
+#include "platform/audio.h"
 #include "player_fixture.h"
 
 namespace player_test {
@@ -484,6 +489,26 @@ TEST_F(PlayerPhysicsTest, TheLowHpAlarmStartsAtFifty) {
     p.SetAnimation(c.action);
     PhysicsFrames(1);
     EXPECT_EQ(p.warned, c.warned) << c.hp << " " << c.action;
+  }
+}
+
+// The alarm lowers the music the player chose by 5000 (not below 0) and gives
+// that volume back when the player heals, never full volume.
+TEST_F(PlayerPhysicsTest, TheLowHpAlarmLowersAndRestoresTheChosenMusicVolume) {
+  ASSERT_TRUE(plat::OpenAudio());
+  ASSERT_EQ(musicPlayer.IsReady(), 1);
+  GameObject& p = Hero();
+  p.SetAnimation(PlayerStand);
+  for (const int32_t chosen : {8000, 10000, 7499, 3000}) {
+    SCOPED_TRACE(chosen);
+    gameSettings.musicVolume = chosen;
+    musicPlayer.SetVolume(chosen);
+    p.hp = 40;
+    PhysicsFrames(1);
+    EXPECT_EQ(musicPlayer.Volume(), std::max(chosen - 5000, 0));
+    p.hp = 200;
+    PhysicsFrames(1);
+    EXPECT_EQ(musicPlayer.Volume(), chosen);
   }
 }
 
