@@ -17,6 +17,7 @@
 #include "graphics/present.h"
 #include "input/game_actions.h"
 #include "input/mouse_state.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "sprites/sprite_set.h"
 
@@ -172,9 +173,20 @@ void FileMenu::Draw() {
     std::snprintf(text, sizeof text, "%02d", slot);
     renderTarget->DrawText(76, y, text, 0);
     const SaveSlotEntry& entry = entries[slot];
+    if (entry.broken != 0) renderTarget->DrawText(200, y, "Broken save", 0);
     if (entry.fileName[0] == '\0') continue;
+    // The file keeps the moment in UTC; the row shows the player's local time.
     const uint16_t* t = entry.header.time;
-    std::snprintf(text, sizeof text, "%04d.%02d.%02d. %02d:%02d", t[0], t[1], t[3], t[4], t[5]);
+    plat::CalendarTime utc;
+    utc.year = t[0];
+    utc.month = t[1];
+    utc.day = t[3];
+    utc.hour = t[4];
+    utc.minute = t[5];
+    utc.second = t[6];
+    const plat::CalendarTime local = plat::UtcToLocal(utc);
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d. %02d:%02d", local.year, local.month, local.day, local.hour,
+                  local.minute);
     renderTarget->DrawText(200, y, text, 0);
     std::snprintf(text, sizeof text, "Stage %d-%d %s", entry.runState.stage, entry.runState.round,
                   entry.header.autoFlag != 0 ? "Auto" : "");
@@ -308,11 +320,9 @@ void ScanSaveSlots(const char* directory, SaveSlotEntry* entries, int32_t count)
     SaveSlotEntry& entry = entries[i];
     entry = SaveSlotEntry{};
     const std::string name = SlotFileName(i);
-    std::FILE* file = plat::OpenFile(folder + name, "rb");
-    if (file == nullptr) continue;
-    const bool ok = ReadSaveHeader(file, &entry.header) != 0 && ReadRunState(file, &entry.runState) != 0;
-    std::fclose(file);
-    if (ok) std::snprintf(entry.fileName, sizeof entry.fileName, "%s", name.c_str());
+    const SaveFileState state = CheckSaveFile(folder + name, &entry.header, &entry.runState);
+    entry.broken = state == SaveFileState::kBroken ? 1 : 0;
+    if (state == SaveFileState::kGood) std::snprintf(entry.fileName, sizeof entry.fileName, "%s", name.c_str());
   }
 }
 

@@ -14,11 +14,13 @@ constexpr int32_t kSaveSlotCount = 11;  // slot 0 the automatic save, 1..10 the 
 constexpr int32_t kSavePathSize = 260;
 
 // One listed slot: its header, its run state and its file name (empty when
-// the slot holds no valid save).
+// the slot holds no valid save); broken when the slot holds a save that
+// cannot be loaded (the row says so, and Load does nothing on it).
 struct SaveSlotEntry {
   SaveHeader header;
   RunState runState;
   char fileName[kSavePathSize] = {};
+  int32_t broken = 0;
 };
 
 // The path chosen by the menu ("Save//Data%02d.sav"): the file to write after
@@ -31,7 +33,9 @@ int32_t FileMenuScene(int32_t loadMode);
 
 // Reads the header and the run state of "Data%02d.sav" for slots 0..count-1
 // into entries, from the folder `directory` (the working folder when null or
-// empty). A slot whose file is missing, short or not a save gets an empty file name.
+// empty). A slot whose file is missing, short or not a save gets an empty file
+// name; one whose save is broken (CheckSaveFile) gets an empty name and the
+// broken mark.
 void ScanSaveSlots(const char* directory, SaveSlotEntry* entries, int32_t count);
 
 // The folder of the program file, without a trailing separator; ".." when it

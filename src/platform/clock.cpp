@@ -47,6 +47,17 @@ CalendarTime SystemCalendar(bool local) {
   return FromTm(tm, ms);
 }
 
+std::tm ToTm(const CalendarTime& t) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  return tm;
+}
+
 }  // namespace
 
 uint32_t NowMs() {
@@ -78,6 +89,29 @@ CalendarTime UtcTime() {
     if (calendarFixed) return fixedUtc;
   }
   return SystemCalendar(false);
+}
+
+CalendarTime UtcToLocal(const CalendarTime& utc) {
+  std::tm tm = ToTm(utc);
+  std::time_t seconds = timegm(&tm);
+  std::tm out{};
+  bool fixed = false;
+  if (IsHeadless()) {
+    std::lock_guard lock(calendarMutex);
+    if (calendarFixed) {
+      // The fixed calendar's own offset stands for the time zone.
+      std::tm local = ToTm(fixedLocal);
+      std::tm universal = ToTm(fixedUtc);
+      seconds += timegm(&local) - timegm(&universal);
+      fixed = true;
+    }
+  }
+  if (fixed) {
+    gmtime_r(&seconds, &out);
+  } else {
+    localtime_r(&seconds, &out);
+  }
+  return FromTm(out, utc.millisecond);
 }
 
 namespace headless {

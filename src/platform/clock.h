@@ -25,6 +25,9 @@ struct CalendarTime {
 
 CalendarTime LocalTime();
 CalendarTime UtcTime();
+// The local time of a moment given in UTC (day of week included). Headless
+// with a fixed calendar, the offset between its local and UTC times is the zone.
+CalendarTime UtcToLocal(const CalendarTime& utc);
 
 namespace headless {
 // Virtual clock controls (headless backend only).

@@ -13,6 +13,7 @@
 #include "minigames/same_image.h"
 #include "minigames/slot_machine.h"
 #include "minigames/spot_difference.h"
+#include "platform/window.h"
 #include "player/special_attack.h"
 #include "player/walk_in.h"
 #include "round/round_end.h"
@@ -132,10 +133,24 @@ int32_t LoadRoundScene() {
   const int32_t r = StartRound();
   if (r != SceneDone) return r;
   if (loadPending != 0) {
-    if (ReadSaveObjectsFile(savePath) == 0) return SceneLoadFailed;
     loadPending = 0;
-    roundScenes.restoreRoundAfterLoad();
-    if (loadedAutoSave == 0) roundScenes.skipRoundStartEvent();
+    // The menu lists only saves that fit; a file changed since then leaves the
+    // freshly loaded round as it is, and the game goes on.
+    if (ReadSaveObjectsFile(savePath) == 0) {
+      plat::MessageBox("Load save data failed !!!", "Error");
+    } else {
+      roundScenes.restoreRoundAfterLoad();
+      if (loadedAutoSave == 0) roundScenes.skipRoundStartEvent();
+    }
   }
-  return WriteContinueRecord() == 1 ? ScenePlayRound : SceneLoadFailed;
+  // A record that cannot be written is kept in memory for the continue; the
+  // player is told once, until a write works again.
+  static bool continueFailureTold = false;
+  if (WriteContinueRecord() == 0) {
+    if (!continueFailureTold) plat::MessageBox("Write continue data failed !!!", "Error");
+    continueFailureTold = true;
+  } else {
+    continueFailureTold = false;
+  }
+  return ScenePlayRound;
 }

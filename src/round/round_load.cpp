@@ -596,3 +596,23 @@ void UnloadRound() {
   resetUsed(decorPool, decorCount, kDecorPoolSize);
   for (Shadow& shadow : shadows) shadow.Reset();
 }
+
+bool ReadRoundShape(int32_t stage, int32_t round, RoundShape* out) {
+  IniFile ini;
+  if (ini.Open(kRoundIni, IniFile::kModeMemory) == 0) return false;
+  RoundShape shape;
+  char stageSection[32];
+  std::snprintf(stageSection, sizeof stageSection, "STAGE%03d", static_cast<int>(stage));
+  int rounds = 0;
+  if (!ReadInt(ini, stageSection, "numround", &rounds)) return false;
+  shape.roundCount = rounds;
+  const std::string section = RoundSection(stage, round);
+  int32_t spriteTotal = 0;
+  if (!ReadCount(ini, section, "total", kRoundPoolSize - 1, &spriteTotal) ||
+      !ReadCount(ini, section, "mapobj", kMapObjectPoolSize, &shape.mapObjects)) {
+    return false;
+  }
+  shape.roundObjects = spriteTotal + 1;
+  if (out != nullptr) *out = shape;
+  return true;
+}

@@ -65,3 +65,14 @@ void GetKindStats(int32_t kind, int32_t* hp, int32_t* statA, int32_t* statB, int
                   int32_t* scoreValue);
 // Frees the round's sets and resets every pool slot the round used.
 void UnloadRound();
+
+// What a round looks like without loading it: its stage's round count
+// ("numround" of "STAGE%03d") and the object counts the round load gives
+// (round objects: "total" + 1, map objects: "mapobj"). False when the INI, the
+// stage's round count or a count is missing, or a count is beyond its pool.
+struct RoundShape {
+  int32_t roundCount = 0;
+  int32_t roundObjects = 0;
+  int32_t mapObjects = 0;
+};
+bool ReadRoundShape(int32_t stage, int32_t round, RoundShape* out);

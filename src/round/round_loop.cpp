@@ -14,6 +14,7 @@
 #include "input/game_actions.h"
 #include "input/key_latches.h"
 #include "platform/clock.h"
+#include "platform/window.h"
 #include "round/effects.h"
 #include "round/frame_dispatch.h"
 #include "round/game_scene.h"
@@ -227,10 +228,11 @@ int32_t PlayRoundScene() {
       SetActionMergeMode(1);
       const int32_t r = roundScenes.fileMenuScene(0);
       if (r == SceneSaveChosen) {
-        WriteSaveFile(savePath, 0);
-        // The save costs a stock of slot 3 even when the write failed; a menu
-        // opened without one (the debug key) leaves the stocks at 0.
-        if (runState.itemStock[3] > 0) {
+        // Only a save that was written costs a stock of slot 3; a menu opened
+        // without one (the debug key) leaves the stocks at 0.
+        if (WriteSaveFile(savePath, 0) == 0) {
+          plat::MessageBox("Save game failed !!!", "Error");
+        } else if (runState.itemStock[3] > 0) {
           --runState.itemStock[3];
           --runState.itemTotal;
         }

@@ -1,10 +1,13 @@
 #include "round/save_files.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "round/pools.h"
+#include "round/round_load.h"
 
 ContinueRecord continueRecord;
 
@@ -38,6 +41,84 @@ void WriteContinue(LeWriter& out, const ContinueRecord& r) {
   for (int32_t v : {r.stage, r.round, r.weaponLevel, r.hp, r.keyA, r.keyB, r.keyC, r.doorKeys, r.lives}) {
     out.WriteI32(v);
   }
+}
+
+// The stages the game's tables know: the game's stage count, and never more
+// than the seven the stage tables hold.
+constexpr int32_t kStageTableSize = 7;
+constexpr int32_t kMaxLives = 5;
+constexpr int32_t kMaxCoins = 99;
+constexpr int32_t kMaxStock = 9;
+constexpr int32_t kMaxWeaponLevel = 2;
+constexpr int32_t kMaxHp = 500;
+
+// True when stage and round name a round of this game: the stage within
+// 1..the stage count, the round within 1..the stage's round count, and the
+// round's section there to load (its shape goes to shape).
+bool RoundExists(int32_t stage, int32_t round, RoundShape* shape) {
+  const int32_t stages = std::min(runState.stageCount, kStageTableSize);
+  if (stage < 1 || stage > stages || round < 1) return false;
+  RoundShape found;
+  if (!ReadRoundShape(stage, round, &found) || round > found.roundCount) return false;
+  if (shape != nullptr) *shape = found;
+  return true;
+}
+
+bool ContinueInRange(const ContinueRecord& r) {
+  return RoundExists(r.stage, r.round, nullptr) && r.weaponLevel >= 0 && r.weaponLevel <= kMaxWeaponLevel &&
+         r.hp >= 1 && r.hp <= kMaxHp && r.keyA >= 0 && r.keyB >= 0 && r.keyC >= 0 && r.doorKeys >= 0 &&
+         r.lives >= 0 && r.lives <= kMaxLives;
+}
+
+// The object part, read in full and checked before anything of the round changes.
+struct SaveObjects {
+  ContinueRecord record;
+  int32_t n = 0;
+  int32_t m = 0;
+  RoundObjectFields round[kRoundPoolSize];
+  MapObjectFields map[kMapObjectPoolSize];
+  ItemFields items[kSaveItemCount];
+};
+
+bool IsFlag(int32_t v) { return v == 0 || v == 1; }
+
+// False for a part that is short, has counts beyond the pools, flags other
+// than 0 or 1, a continue record out of range or bytes after its end.
+bool ParseSaveObjects(LeReader& in, SaveObjects& out) {
+  if (!ReadContinue(in, out.record) || !in.ReadI32(out.n) || !in.ReadI32(out.m)) return false;
+  // Counts beyond the pools are no save of this game.
+  if (out.n < 0 || out.n > kRoundPoolSize || out.m < 0 || out.m > kMapObjectPoolSize) return false;
+  for (int32_t i = 0; i < out.n; ++i) {
+    RoundObjectFields& f = out.round[i];
+    if (!(in.ReadI32(f.active) && in.ReadI32(f.hp) && in.ReadI32(f.x) && in.ReadI32(f.y) &&
+          in.ReadI32(f.weaponLevel) && in.ReadI32(f.shield)) ||
+        !IsFlag(f.active) || !IsFlag(f.shield)) {
+      return false;
+    }
+  }
+  for (int32_t i = 0; i < out.m; ++i) {
+    MapObjectFields& f = out.map[i];
+    if (!(in.ReadI32(f.active) && in.ReadI32(f.hp) && in.ReadI32(f.x) && in.ReadI32(f.y)) || !IsFlag(f.active)) {
+      return false;
+    }
+  }
+  for (ItemFields& f : out.items) {
+    if (!(in.ReadI32(f.active) && in.ReadI32(f.x) && in.ReadI32(f.y) && in.ReadI32(f.invulnerable) &&
+          in.ReadI32(f.dropItem)) ||
+        !IsFlag(f.active)) {
+      return false;
+    }
+  }
+  return in.Remaining() == 0 && ContinueInRange(out.record);
+}
+
+bool ParseRunState(LeReader& in, RunState& out) {
+  RunState state;
+  for (int i = 0; i < kRunStateFieldCount; ++i) {
+    if (!in.ReadI32(*RunStateField(state, i))) return false;
+  }
+  out = state;
+  return true;
 }
 
 bool ReadExactly(std::FILE* file, void* out, size_t size) {
@@ -138,9 +219,7 @@ int32_t ReadRunState(std::FILE* file, RunState* out) {
   if (!ReadExactly(file, bytes, sizeof bytes)) return 0;
   LeReader in(bytes, sizeof bytes);
   RunState state;
-  for (int i = 0; i < kRunStateFieldCount; ++i) {
-    if (!in.ReadI32(*RunStateField(state, i))) return 0;
-  }
+  if (!ParseRunState(in, state)) return 0;
   if (out != nullptr) *out = state;
   return 1;
 }
@@ -154,38 +233,15 @@ int32_t ReadSaveSummary(std::string_view path, SaveHeader* header, RunState* sta
 }
 
 int32_t ReadSaveObjects(LeReader& in) {
-  ContinueRecord record;
-  int32_t n = 0;
-  int32_t m = 0;
-  if (!ReadContinue(in, record) || !in.ReadI32(n) || !in.ReadI32(m)) return 0;
-  // Counts beyond the pools are no save of this game.
-  if (n < 0 || n > kRoundPoolSize || m < 0 || m > kMapObjectPoolSize) return 0;
-  RoundObjectFields roundFields[kRoundPoolSize];
-  MapObjectFields mapFields[kMapObjectPoolSize];
-  ItemFields itemFields[kSaveItemCount];
-  for (int32_t i = 0; i < n; ++i) {
-    RoundObjectFields& f = roundFields[i];
-    if (!(in.ReadI32(f.active) && in.ReadI32(f.hp) && in.ReadI32(f.x) && in.ReadI32(f.y) &&
-          in.ReadI32(f.weaponLevel) && in.ReadI32(f.shield))) {
-      return 0;
-    }
-  }
-  for (int32_t i = 0; i < m; ++i) {
-    MapObjectFields& f = mapFields[i];
-    if (!(in.ReadI32(f.active) && in.ReadI32(f.hp) && in.ReadI32(f.x) && in.ReadI32(f.y))) return 0;
-  }
-  for (ItemFields& f : itemFields) {
-    if (!(in.ReadI32(f.active) && in.ReadI32(f.x) && in.ReadI32(f.y) && in.ReadI32(f.invulnerable) &&
-          in.ReadI32(f.dropItem))) {
-      return 0;
-    }
-  }
-  continueRecord = record;
-  roundObjectCount = n;
-  mapObjectCount = m;
-  for (int32_t i = 0; i < n; ++i) {
+  const auto objects = std::make_unique<SaveObjects>();
+  if (!ParseSaveObjects(in, *objects)) return 0;
+  // The part belongs to a round with these counts; laid over another it would
+  // move the wrong objects.
+  if (objects->n != roundObjectCount || objects->m != mapObjectCount) return 0;
+  continueRecord = objects->record;
+  for (int32_t i = 0; i < objects->n; ++i) {
     GameObject& o = roundPool[i];
-    const RoundObjectFields& f = roundFields[i];
+    const RoundObjectFields& f = objects->round[i];
     o.active = f.active;
     o.hp = f.hp;
     o.x = f.x;
@@ -193,9 +249,9 @@ int32_t ReadSaveObjects(LeReader& in) {
     o.weaponLevel = f.weaponLevel;
     o.shield = f.shield;
   }
-  for (int32_t i = 0; i < m; ++i) {
+  for (int32_t i = 0; i < objects->m; ++i) {
     GameObject& o = mapObjectPool[i];
-    const MapObjectFields& f = mapFields[i];
+    const MapObjectFields& f = objects->map[i];
     o.active = f.active;
     o.hp = f.hp;
     o.x = f.x;
@@ -203,7 +259,7 @@ int32_t ReadSaveObjects(LeReader& in) {
   }
   for (int32_t i = 0; i < kSaveItemCount; ++i) {
     GameObject& o = itemPool[i];
-    const ItemFields& f = itemFields[i];
+    const ItemFields& f = objects->items[i];
     o.active = f.active;
     o.x = f.x;
     o.y = f.y;
@@ -211,6 +267,40 @@ int32_t ReadSaveObjects(LeReader& in) {
     o.dropItem = f.dropItem;
   }
   return 1;
+}
+
+bool RunStateInRange(const RunState& s, RoundShape* shape) {
+  RoundShape found;
+  if (s.stageCount != runState.stageCount || !RoundExists(s.stage, s.round, &found)) return false;
+  if (s.maxStage < 0 || s.maxStage > s.stageCount || s.maxRound < 0 || s.maxRound > found.roundCount) return false;
+  if (s.lives < 0 || s.lives > kMaxLives || s.coins < 0 || s.coins > kMaxCoins) return false;
+  if (s.keyA < 0 || s.keyB < 0 || s.keyC < 0 || s.doorKeys < 0) return false;
+  int32_t total = 0;
+  for (const int32_t stock : s.itemStock) {
+    if (stock < 0 || stock > kMaxStock) return false;
+    total += stock;
+  }
+  if (s.itemTotal != total) return false;
+  if (shape != nullptr) *shape = found;
+  return true;
+}
+
+SaveFileState CheckSaveFile(std::string_view path, SaveHeader* header, RunState* state) {
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return SaveFileState::kNone;
+  LeReader in(bytes);
+  SaveHeader h;
+  if (!ParseSaveHeader(in, &h) || CheckSaveHeader(h) == 0) return SaveFileState::kNone;
+  RunState s;
+  RoundShape shape;
+  if (!ParseRunState(in, s) || !RunStateInRange(s, &shape)) return SaveFileState::kBroken;
+  const auto objects = std::make_unique<SaveObjects>();
+  if (!ParseSaveObjects(in, *objects) || objects->n != shape.roundObjects || objects->m != shape.mapObjects) {
+    return SaveFileState::kBroken;
+  }
+  if (header != nullptr) *header = h;
+  if (state != nullptr) *state = s;
+  return SaveFileState::kGood;
 }
 
 int32_t ReadSaveObjectsFile(std::string_view path) {
@@ -221,21 +311,32 @@ int32_t ReadSaveObjectsFile(std::string_view path) {
   return ReadSaveObjects(in);
 }
 
+namespace {
+// The last write of the continue record did not reach the file: the record in
+// memory is the one to continue from.
+bool continueWriteFailed = false;
+}  // namespace
+
 int32_t WriteContinueRecord() {
   continueRecord = ContinueRecord{};
   continueRecord.stage = runState.stage;
   continueRecord.round = runState.round;
   LeWriter out;
   WriteContinue(out, continueRecord);
-  return WriteBuffer(kContinueRecordPath, out) ? 1 : 0;
+  continueWriteFailed = !WriteBuffer(kContinueRecordPath, out);
+  return continueWriteFailed ? 0 : 1;
 }
 
 int32_t ReadContinueRecord() {
-  std::string bytes;
-  if (!plat::ReadWholeFile(kContinueRecordPath, bytes)) return 0;
-  LeReader in(bytes);
-  ContinueRecord record;
-  if (!ReadContinue(in, record)) return 0;
+  ContinueRecord record = continueRecord;
+  if (!continueWriteFailed) {
+    std::string bytes;
+    if (!plat::ReadWholeFile(kContinueRecordPath, bytes)) return 0;
+    LeReader in(bytes);
+    if (!ReadContinue(in, record)) return 0;
+  }
+  // An edited record must not take the run out of the game's ranges.
+  if (!ContinueInRange(record)) return 0;
   runState.stage = record.stage;
   runState.round = record.round;
   roundPool[0].weaponLevel = record.weaponLevel;

@@ -64,16 +64,39 @@ int32_t ReadSaveHeader(std::FILE* file, SaveHeader* header);
 int32_t CheckSaveHeader(const SaveHeader& header);
 // Reads 96 bytes into out: 1 when read (out is untouched otherwise).
 int32_t ReadRunState(std::FILE* file, RunState* out);
-// Header and RunState of the file at path: 1 when both were read and the header passes.
+// Header and RunState of the file at path: 1 when both were read and the header
+// passes (nothing else is checked; see CheckSaveFile).
 int32_t ReadSaveSummary(std::string_view path, SaveHeader* header, RunState* state);
 // Lays the object part of the file at path over the current round. 1 on
-// success; on a short, corrupt or oversized file 0 and nothing changes.
+// success; 0, with nothing changed, on a part that is short, garbled (counts
+// beyond the pools, flags other than 0 or 1, a continue record out of range,
+// bytes after its end) or made for a round with other object counts.
 int32_t ReadSaveObjectsFile(std::string_view path);
 // The object part (starting with the continue record) from in: 1 or 0 as above.
 int32_t ReadSaveObjects(LeReader& in);
 
-// continueRecord = (stage, round, 0, 300, 0, 0, 0, 0, 3), written to "SAVE//Auto.sav".
+// What the save/load menu makes of a slot's file.
+enum class SaveFileState : int32_t {
+  kNone = 0,    // missing, shorter than a header, or not a save file: an empty slot
+  kBroken = 1,  // a save that cannot be loaded into this game
+  kGood = 2,
+};
+// Checks the whole file at path before anything of it is used. Broken: the
+// run state is cut short or out of the game's ranges (the stage count other
+// than the game's; stage outside 1..the stage count, at most 7; round outside
+// 1..the stage's round count or without its round section; maxStage or
+// maxRound beyond those; lives outside 0..5; coins outside 0..99; negative
+// keys; stocks outside 0..9; an item total other than the sum of the stocks),
+// or the object part is garbled or its counts differ from the round's. Only a
+// good file fills header and state.
+SaveFileState CheckSaveFile(std::string_view path, SaveHeader* header, RunState* state);
+
+// continueRecord = (stage, round, 0, 300, 0, 0, 0, 0, 3), written to
+// "SAVE//Auto.sav". 0 when the file could not be written: the record in memory
+// then stands for it.
 int32_t WriteContinueRecord();
-// Reads "SAVE//Auto.sav": stage, round, the player's weaponLevel and hp, the
-// keys, door keys and lives take its values; 1, else 0 and nothing changes.
+// Reads "SAVE//Auto.sav" (after a failed write: takes the record in memory):
+// stage, round, the player's weaponLevel and hp, the keys, door keys and lives
+// take its values; 1, else 0 and nothing changes. A record whose stage and
+// round name no round of the game, or whose values are out of range, is refused.
 int32_t ReadContinueRecord();

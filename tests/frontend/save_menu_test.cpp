@@ -1,23 +1,55 @@
+#include <cstdio>
 #include <string>
 
 #include "app/scene_codes.h"
+#include "datafiles/ini_writer.h"
 #include "datafiles/le_writer.h"
 #include "frontend/save_menu.h"
 #include "frontend_fixture.h"
+#include "platform/clock.h"
+#include "platform/text.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 
 namespace fe_test {
 namespace {
 
-void WriteSave(int32_t slot, int32_t stage, int32_t round, int32_t autoFlag) {
+// Every stage has three rounds of one round object and no map object.
+void WriteRoundSections() {
+  IniWriter ini;
+  headless_game::AddExecSection(ini);
+  for (int stage = 1; stage <= 7; ++stage) {
+    char section[32];
+    std::snprintf(section, sizeof section, "STAGE%03d", stage);
+    ini.Section(section);
+    ini.Int("numround", 3);
+    for (int round = 1; round <= 3; ++round) {
+      std::snprintf(section, sizeof section, "STAGE%03d-ROUND%03d", stage, round);
+      ini.Section(section);
+      ini.Int("total", 0);
+      ini.Int("mapobj", 0);
+    }
+  }
+  ASSERT_TRUE(ini.SaveToFile("Data//Ini//Pelumia.ini"));
+}
+
+// A whole save of such a round; `edit` may change its run state first.
+void WriteSave(int32_t slot, int32_t stage, int32_t round, int32_t autoFlag,
+               void (*edit)(RunState&) = nullptr) {
   RunState saved;
+  saved.stageCount = 7;
   saved.stage = stage;
   saved.round = round;
   saved.lives = 2;
+  if (edit != nullptr) edit(saved);
   LeWriter out;
   WriteSaveHeader(out, autoFlag);
   WriteRunState(out, saved);
+  for (int32_t v : {stage, round, 0, 300, 0, 0, 0, 0, 3}) out.WriteI32(v);  // the continue record
+  out.WriteI32(1);                                                          // round objects
+  out.WriteI32(0);                                                          // map objects
+  for (int32_t v : {1, 300, 40, 50, 0, 0}) out.WriteI32(v);                 // the player
+  for (int i = 0; i < 30 * 5; ++i) out.WriteI32(0);                         // the items
   ASSERT_TRUE(out.SaveToFile(SaveSlotPath(slot)));
 }
 
@@ -34,11 +66,13 @@ class SaveMenuTest : public FrontendTest {
  protected:
   void SetUp() override {
     FrontendTest::SetUp();
+    WriteRoundSections();
     WriteSave(0, 3, 2, 1);
     WriteSave(2, 4, 1, 0);
     WriteSave(3, 5, 1, 0);
     WriteSave(10, 7, 3, 0);
     runState = RunState{};
+    runState.stageCount = 7;
     runState.stage = 1;
     runState.round = 1;
   }
@@ -178,6 +212,61 @@ TEST_F(SaveMenuTest, ClosingTheWindowEndsWith9) {
   Script("7 close\n", 300);
   EXPECT_EQ(FileMenuScene(0), SceneQuit);
   EXPECT_EQ(plat::FrameCount(), 7u);
+}
+
+// A save cut short and one whose run state is out of range are listed as
+// broken; Load does nothing on them, and nothing of them reaches the run.
+TEST_F(SaveMenuTest, BrokenSavesAreShownAndCannotBeLoaded) {
+  std::string good;
+  ASSERT_TRUE(plat::ReadWholeFile(SaveSlotPath(3), good));
+  WriteBytes(1, good.substr(0, 500));
+  WriteSave(2, 4, 1, 0, [](RunState& s) { s.lives = 9; });
+  SaveSlotEntry entries[kSaveSlotCount];
+  ScanSaveSlots("Save", entries, kSaveSlotCount);
+  EXPECT_EQ(entries[1].broken, 1);
+  EXPECT_EQ(entries[2].broken, 1);
+  EXPECT_EQ(entries[1].fileName[0], '\0');
+  EXPECT_EQ(entries[3].broken, 0);
+  EXPECT_EQ(entries[4].broken, 0);  // empty is not broken
+
+  // Load on rows 1 and 2, then cancel.
+  plat::text_test::TakeRenderedCodePoints();
+  Script(Press(3, kKeyDown) + Press(6, kKeyEnter) + Press(9, kKeyDown) + Press(12, kKeyEnter) +
+             Press(30, kKeyEscape),
+         300);
+  EXPECT_EQ(FileMenuScene(1), SceneCancelled);
+  EXPECT_EQ(runState.stage, 1);
+  EXPECT_EQ(runState.lives, 0);
+  EXPECT_NE(plat::text_test::TakeRenderedCodePoints().find(U"Broken save"), std::u32string::npos);
+}
+
+TEST_F(SaveMenuTest, TheRowShowsTheSavesTimeInLocalTime) {
+  // Written at 23:50 UTC on 31 December; the player's clock is two hours ahead.
+  plat::CalendarTime utc;
+  utc.year = 2026;
+  utc.month = 12;
+  utc.day = 31;
+  utc.dayOfWeek = 4;
+  utc.hour = 23;
+  utc.minute = 50;
+  plat::CalendarTime local = utc;
+  local.year = 2027;
+  local.month = 1;
+  local.day = 1;
+  local.dayOfWeek = 5;
+  local.hour = 1;
+  plat::headless::SetCalendar(local, utc);
+  WriteSave(4, 2, 2, 0);
+  std::string bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(SaveSlotPath(4), bytes));
+  EXPECT_EQ(static_cast<uint8_t>(bytes[60]), 23);  // the file keeps the UTC hour
+
+  plat::text_test::TakeRenderedCodePoints();
+  Script("5 close\n", 300);
+  EXPECT_EQ(FileMenuScene(1), SceneQuit);
+  const std::u32string drawn = plat::text_test::TakeRenderedCodePoints();
+  EXPECT_NE(drawn.find(U"2027.01.01. 01:50"), std::u32string::npos);
+  EXPECT_EQ(drawn.find(U"2026.12.31. 23:50"), std::u32string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -257,10 +260,48 @@ TEST_F(InGameScenesTest, LoadRoundWritesTheContinueRecord) {
     UnloadRound();
   }
 
-  // A save chosen to load whose object part cannot be read fails the load.
-  loadPending = 1;
-  std::snprintf(savePath, sizeof savePath, "%s", "Save//Data05.sav");
-  EXPECT_EQ(LoadRoundScene(), SceneLoadFailed);
+  // A save whose object part cannot be read by now (the menu lists only
+  // saves that fit) leaves the fresh round as it is: the game goes on, told so.
+  for (const char* bytes : {"", "short"}) {
+    calls.clear();
+    plat::headless::ClearMessageBoxes();
+    ASSERT_TRUE(plat::WriteFileAtomically("Save//Data05.sav", bytes, std::strlen(bytes)));
+    loadPending = 1;
+    std::snprintf(savePath, sizeof savePath, "%s", "Save//Data05.sav");
+    EXPECT_EQ(LoadRoundScene(), ScenePlayRound);
+    EXPECT_EQ(loadPending, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(headless_game::MessageBoxTexts(), std::vector<std::string>{"Load save data failed !!!"});
+    UnloadRound();
+  }
+}
+
+// A continue record that cannot be written ("Save" is a regular file, so no
+// write reaches the folder, whoever runs the game) ends nothing: the round is
+// played, the player is told once, and a game over continues from the record
+// kept in memory.
+TEST_F(InGameScenesTest, AContinueRecordThatCannotBeWrittenIsToldOnceAndKept) {
+  skipIntros = 1;
+  std::filesystem::remove_all("Save");
+  ASSERT_TRUE(plat::WriteFileAtomically("Save", "file", 4));
+  plat::headless::ClearMessageBoxes();
+  for (int i = 0; i < 2; ++i) {
+    runState.stage = 1;
+    runState.round = 1;
+    EXPECT_EQ(LoadRoundScene(), ScenePlayRound) << i;
+    UnloadRound();
+  }
+  EXPECT_EQ(headless_game::MessageBoxTexts(), std::vector<std::string>{"Write continue data failed !!!"});
+  // Game over later at another stage with no lives; the continue restores the round start.
+  runState.stage = 3;
+  runState.round = 2;
+  runState.lives = 0;
+  roundPool[0].hp = 0;
+  EXPECT_EQ(ReadContinueRecord(), 1);
+  EXPECT_EQ(runState.stage, 1);
+  EXPECT_EQ(runState.round, 1);
+  EXPECT_EQ(runState.lives, 3);
+  EXPECT_EQ(roundPool[0].hp, 300);
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/scene_codes.h"
+#include "app/startup.h"
+#include "audio/music_player.h"
 #include "enemies/boss_frame.h"
 #include "enemies/bosses_1_4.h"
 #include "frontend/save_menu.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "player/player_physics.h"
 #include "round/effects.h"
 #include "round/frame_dispatch.h"
 #include "round/game_scene.h"
@@ -175,6 +179,26 @@ TEST_F(RoundLoopTest, ADeathRestartsTheRoundWhileLivesRemainThenTheGameIsOver) {
   EXPECT_EQ(playerDead, 0);
   EXPECT_EQ(carriedHp, 0);
   EXPECT_EQ(Plays(48), 1);
+}
+
+TEST_F(RoundLoopTest, ADeathRestartGivesBackTheMusicVolumeThePlayerChose) {
+  ASSERT_EQ(musicPlayer.IsReady(), 1);
+  gameSettings.musicVolume = 8000;
+  musicPlayer.SetVolume(8000);
+  onDispatch = [](int f) {
+    if (f == 1) {
+      // The low-HP alarm lowers the music, then the player dies under it.
+      roundPool[0].hp = 20;
+      LowHpAlarm(roundPool[0]);
+      EXPECT_EQ(musicPlayer.Volume(), 3000);
+      roundPool[0].hp = 0;
+      playerDead = 1;
+    }
+    if (f == 3) roundCleared = 1;
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(runState.lives, 2);
+  EXPECT_EQ(musicPlayer.Volume(), 8000);
 }
 
 TEST_F(RoundLoopTest, RestartAfterDeathRestoresTheInitialCopies) {
@@ -424,6 +448,40 @@ TEST_F(RoundLoopTest, ASaveThroughTheDebugKeyWithoutStockCostsNothing) {
   EXPECT_EQ(runState.itemStock[3], 0);
   EXPECT_EQ(runState.itemTotal, 0);
   debugMode = 0;
+}
+
+// "Save" is a regular file where the folder should be: no save can be written,
+// whoever runs the game (permission bits would not stop root).
+TEST_F(RoundLoopTest, ASaveThatIsNotWrittenCostsNoStockAndSaysSo) {
+  roundScenes = Menus();
+  fileMenuResult = SceneSaveChosen;
+  runState.itemStock[3] = 2;
+  runState.itemTotal = 2;
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    std::filesystem::remove_all("Save");
+    if (writable) {
+      ASSERT_TRUE(plat::MakeFolder("Save"));
+    } else {
+      ASSERT_TRUE(plat::WriteFileAtomically("Save", "file", 4));
+    }
+    plat::headless::ClearMessageBoxes();
+    onDispatch = [](int f) {
+      if (f == 1) saveRequested = 1;  // the save item used from the item menu
+      if (f == 4) roundCleared = 1;
+    };
+    ASSERT_EQ(StartRound(), SceneDone);
+    stageRenderer = RecordingRenderer;
+    frame = 0;
+    roundCleared = 0;  // the round cleared last time is booked by the round end, not run here
+    EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+    std::string bytes;
+    EXPECT_EQ(plat::ReadWholeFile("Save//Data03.sav", bytes), writable);
+    EXPECT_EQ(runState.itemStock[3], writable ? 1 : 2);
+    EXPECT_EQ(runState.itemTotal, writable ? 1 : 2);
+    EXPECT_EQ(headless_game::MessageBoxTexts(), writable ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"Save game failed !!!"});
+  }
 }
 
 TEST_F(RoundLoopTest, AQuitMessageEndsTheRound) {

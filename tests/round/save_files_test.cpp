@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "datafiles/ini_writer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "round/pools.h"
@@ -96,10 +97,49 @@ Snapshot Take() {
 
 bool Same(const Snapshot& a, const Snapshot& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The rounds the saves of these tests belong to: stages 4 and 5 have two
+// rounds each; their second rounds have 12 round objects and 3 map objects.
+void WriteRoundIni() {
+  ASSERT_TRUE(plat::MakeFolder("Data//Ini"));
+  IniWriter ini;
+  for (int stage : {4, 5}) {
+    ini.Section("STAGE00" + std::to_string(stage));
+    ini.Int("numround", 2);
+    ini.Section("STAGE00" + std::to_string(stage) + "-ROUND002");
+    ini.Int("total", 11);
+    ini.Int("mapobj", 3);
+  }
+  ASSERT_TRUE(ini.SaveToFile("Data//Ini//Pelumia.ini"));
+}
+
+// A run state inside every range, at stage 5 round 2.
+RunState GoodRun() {
+  RunState s;
+  s.stageCount = 7;
+  s.maxStage = 4;
+  s.stage = 5;
+  s.roundCount = 2;
+  s.maxRound = 1;
+  s.round = 2;
+  s.lives = 3;
+  s.maxHp = 400;
+  s.score = 12345;
+  s.coins = 50;
+  s.keyA = 1;
+  s.doorKeys = 2;
+  s.itemStock[0] = 1;
+  s.itemStock[1] = 2;
+  s.itemStock[3] = 3;
+  s.itemTotal = 6;
+  return s;
+}
+
 class SaveFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(EnsureSaveFolder());
+    WriteRoundIni();
+    runState.stageCount = 7;  // the game's stage count, read at start-up
     plat::CalendarTime utc;
     utc.year = 2026;
     utc.month = 12;
@@ -137,8 +177,8 @@ TEST_F(SaveFiles, ASaveFileHasItsHeaderAndSizeAndReadsBack) {
   const Snapshot written = Take();
   const RunState runWritten = runState;
   ResetAllRoundPools();
-  roundObjectCount = 0;
-  mapObjectCount = 0;
+  roundObjectCount = 12;  // the same round loaded fresh
+  mapObjectCount = 3;
   continueRecord = ContinueRecord{};
 
   SaveHeader h;
@@ -266,6 +306,144 @@ TEST_F(SaveFiles, AShortContinueRecordChangesNothing) {
   EXPECT_EQ(ReadContinueRecord(), 0);
   EXPECT_EQ(runState.stage, 6);
   EXPECT_EQ(runState.lives, 1);
+}
+
+// The save a player makes at stage 5 round 2, as the file the menu checks.
+std::string GoodSave() {
+  FillRound();
+  runState = GoodRun();
+  EXPECT_EQ(WriteSaveFile(SaveSlotPath(1), 0), 1);
+  return ReadFile("Save/Data01.sav");
+}
+
+TEST_F(SaveFiles, TheMenuCheckTellsGoodBrokenAndEmptySlots) {
+  const std::string good = GoodSave();
+  ASSERT_EQ(good.size(), 1148u);
+  const auto at = [](size_t runField) { return 72 + 4 * runField; };
+  const struct {
+    const char* what;
+    std::string bytes;
+    SaveFileState state;
+  } cases[] = {
+      {"good", good, SaveFileState::kGood},
+      {"cut to 500 bytes", good.substr(0, 500), SaveFileState::kBroken},
+      {"cut inside the run state", good.substr(0, 100), SaveFileState::kBroken},
+      {"one byte short", good.substr(0, good.size() - 1), SaveFileState::kBroken},
+      {"a byte after the end", good + "x", SaveFileState::kBroken},
+      {"cut inside the header", good.substr(0, 60), SaveFileState::kNone},
+      {"not a save file", "Game Load File" + good.substr(14), SaveFileState::kNone},
+      {"11 round objects", std::string(good).replace(204, 4, Le32(11)), SaveFileState::kBroken},
+      {"4 map objects", std::string(good).replace(208, 4, Le32(4)), SaveFileState::kBroken},
+      {"an object flag of 7", std::string(good).replace(212, 4, Le32(7)), SaveFileState::kBroken},
+      {"its continue record at stage 9", std::string(good).replace(168, 4, Le32(9)), SaveFileState::kBroken},
+      {"stage count 9", std::string(good).replace(at(0), 4, Le32(9)), SaveFileState::kBroken},
+      {"max stage 8", std::string(good).replace(at(1), 4, Le32(8)), SaveFileState::kBroken},
+      {"stage 0", std::string(good).replace(at(2), 4, Le32(0)), SaveFileState::kBroken},
+      {"stage 8", std::string(good).replace(at(2), 4, Le32(8)), SaveFileState::kBroken},
+      {"stage 4 (other counts are fine there)", std::string(good).replace(at(2), 4, Le32(4)), SaveFileState::kGood},
+      {"stage 3 (no such round)", std::string(good).replace(at(2), 4, Le32(3)), SaveFileState::kBroken},
+      {"max round 3", std::string(good).replace(at(4), 4, Le32(3)), SaveFileState::kBroken},
+      {"round 0", std::string(good).replace(at(5), 4, Le32(0)), SaveFileState::kBroken},
+      {"round 3", std::string(good).replace(at(5), 4, Le32(3)), SaveFileState::kBroken},
+      {"lives 6", std::string(good).replace(at(7), 4, Le32(6)), SaveFileState::kBroken},
+      {"lives -1", std::string(good).replace(at(7), 4, Le32(-1)), SaveFileState::kBroken},
+      {"lives 0", std::string(good).replace(at(7), 4, Le32(0)), SaveFileState::kGood},
+      {"coins 100", std::string(good).replace(at(13), 4, Le32(100)), SaveFileState::kBroken},
+      {"coins -1", std::string(good).replace(at(13), 4, Le32(-1)), SaveFileState::kBroken},
+      {"key C -1", std::string(good).replace(at(16), 4, Le32(-1)), SaveFileState::kBroken},
+      {"door keys -2", std::string(good).replace(at(17), 4, Le32(-2)), SaveFileState::kBroken},
+      {"stock 10 with its total", std::string(good).replace(at(18), 4, Le32(10)).replace(at(23), 4, Le32(15)),
+       SaveFileState::kBroken},
+      {"a total that is not the sum", std::string(good).replace(at(23), 4, Le32(7)), SaveFileState::kBroken},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("Save/Data02.sav", c.bytes);
+    RunState state;
+    state.score = -7;
+    EXPECT_EQ(CheckSaveFile(SaveSlotPath(2), nullptr, &state), c.state);
+    if (c.state != SaveFileState::kGood) EXPECT_EQ(state.score, -7);  // nothing handed out
+  }
+  EXPECT_EQ(CheckSaveFile(SaveSlotPath(9), nullptr, nullptr), SaveFileState::kNone);  // missing
+}
+
+TEST_F(SaveFiles, AnObjectPartForAnotherRoundChangesNothing) {
+  GoodSave();
+  ResetAllRoundPools();
+  continueRecord = ContinueRecord{};
+  for (const auto& counts : {std::pair{11, 3}, std::pair{12, 2}, std::pair{13, 3}}) {
+    roundObjectCount = counts.first;
+    mapObjectCount = counts.second;
+    const Snapshot before = Take();
+    EXPECT_EQ(ReadSaveObjectsFile(SaveSlotPath(1)), 0);
+    EXPECT_TRUE(Same(Take(), before));
+  }
+  roundObjectCount = 12;
+  mapObjectCount = 3;
+  EXPECT_EQ(ReadSaveObjectsFile(SaveSlotPath(1)), 1);
+}
+
+// A regular file named "Save" where the folder should be: no write can reach
+// it, whoever runs the game (permission bits would not stop root).
+void ReplaceSaveFolderWithAFile() {
+  std::filesystem::remove_all("Save");
+  WriteFile("Save", "not a folder");
+}
+
+TEST_F(SaveFiles, AContinueRecordThatCannotBeWrittenIsKeptInMemory) {
+  runState.stage = 4;
+  runState.round = 2;
+  ASSERT_EQ(WriteContinueRecord(), 1);
+  ReplaceSaveFolderWithAFile();
+  runState.stage = 5;
+  runState.round = 2;
+  EXPECT_EQ(WriteContinueRecord(), 0);
+  EXPECT_EQ(continueRecord.stage, 5);
+  // Game over at stage 5 with a score; the continue comes from memory.
+  runState.lives = 0;
+  runState.score = 777;
+  ASSERT_EQ(ReadContinueRecord(), 1);
+  EXPECT_EQ(runState.stage, 5);
+  EXPECT_EQ(runState.round, 2);
+  EXPECT_EQ(runState.lives, 3);
+  EXPECT_EQ(roundPool[0].hp, 300);
+  EXPECT_EQ(runState.score, 777);
+}
+
+TEST_F(SaveFiles, AContinueRecordOutOfRangeChangesNothing) {
+  const ContinueRecord good{4, 2, 0, 300, 0, 0, 0, 0, 3};
+  const auto bytes = [](const ContinueRecord& r) {
+    std::string out;
+    for (int32_t v : {r.stage, r.round, r.weaponLevel, r.hp, r.keyA, r.keyB, r.keyC, r.doorKeys, r.lives}) {
+      out += Le32(v);
+    }
+    return out;
+  };
+  const struct {
+    const char* what;
+    int32_t ContinueRecord::*field;
+    int32_t value;
+  } cases[] = {
+      {"stage 0", &ContinueRecord::stage, 0},    {"stage 8", &ContinueRecord::stage, 8},
+      {"stage 3", &ContinueRecord::stage, 3},    {"round 3", &ContinueRecord::round, 3},
+      {"lives 6", &ContinueRecord::lives, 6},    {"lives -1", &ContinueRecord::lives, -1},
+      {"key A -1", &ContinueRecord::keyA, -1},   {"weapon 3", &ContinueRecord::weaponLevel, 3},
+      {"hp 0", &ContinueRecord::hp, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContinueRecord r = good;
+    r.*c.field = c.value;
+    WriteFile("Save/Auto.sav", bytes(r));
+    runState.stage = 6;
+    runState.lives = 0;
+    EXPECT_EQ(ReadContinueRecord(), 0);
+    EXPECT_EQ(runState.stage, 6);
+    EXPECT_EQ(runState.lives, 0);
+  }
+  WriteFile("Save/Auto.sav", bytes(good));
+  EXPECT_EQ(ReadContinueRecord(), 1);
+  EXPECT_EQ(runState.stage, 4);
 }
 
 }  // namespace
