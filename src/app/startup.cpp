@@ -15,6 +15,7 @@
 #include "graphics/blend.h"
 #include "graphics/graphics_device.h"
 #include "graphics/graphics_globals.h"
+#include "graphics/present.h"
 #include "input/game_actions.h"
 #include "input/input_devices.h"
 #include "platform/clock.h"
@@ -137,6 +138,9 @@ int32_t InitGame(int32_t width, int32_t height, int32_t bpp) {
   ClearRunState();
   if (ReadExecSettings() == 0) return 0;
   EnsureSaveFolder();
+  // A write cut short by a kill leaves its temporary file beside its target.
+  const std::string written[] = {"game.cfg", kAutoSavePath, kContinueRecordPath, ScreenshotFileName()};
+  for (const std::string& path : written) plat::RemoveWriteLeftovers(path);
   if (LoadGameSettings() == 0) gameSettings = GameSettings{};
   if (gameSettings.musicVolume < kLowestStartVolume) gameSettings.musicVolume = kLowestStartVolume;
   if (gameSettings.soundVolume < kLowestStartVolume) gameSettings.soundVolume = kLowestStartVolume;

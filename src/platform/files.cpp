@@ -73,6 +73,10 @@ std::string ParentOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The temporary file of an atomic write: this prefix and mkstemp's six letters or digits.
+constexpr std::string_view kWriteTempPrefix = ".pelumia-write-";
+constexpr std::string_view kWriteTempSuffix = "XXXXXX";
+
 }  // namespace
 
 std::string ResolvePath(std::string_view gamePath) {
@@ -131,7 +135,7 @@ bool RemoveFile(std::string_view gamePath) {
 bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t size) {
   const std::string target = ResolvePath(gamePath);
   const std::string folder = ParentOf(target);
-  std::string temp = Join(folder, ".pelumia-write-XXXXXX");
+  std::string temp = Join(folder, std::string(kWriteTempPrefix).append(kWriteTempSuffix));
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   const auto* bytes = static_cast<const unsigned char*>(data);
@@ -151,6 +155,37 @@ bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t siz
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+bool IsWriteLeftover(std::string_view fileName) {
+  if (fileName.size() != kWriteTempPrefix.size() + kWriteTempSuffix.size() ||
+      fileName.substr(0, kWriteTempPrefix.size()) != kWriteTempPrefix) {
+    return false;
+  }
+  for (char c : fileName.substr(kWriteTempPrefix.size())) {
+    const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alphanumeric) return false;
+  }
+  return true;
+}
+
+int RemoveWriteLeftovers(std::string_view gamePath) {
+  // The same folder WriteFileAtomically puts its temporary file in.
+  const std::string folder = ParentOf(ResolvePath(gamePath));
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (IsWriteLeftover(entry->d_name)) leftovers.push_back(Join(folder, entry->d_name));
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& path : leftovers) {
+    // mkstemp only ever makes regular files; a folder or link of that name is someone else's.
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool ReadWholeFile(std::string_view gamePath, std::string& out) {

@@ -34,6 +34,16 @@ bool RemoveFile(std::string_view gamePath);
 // place, so a failed write never leaves a half-written file where a good one stood.
 bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t size);
 
+// True for the name of the temporary file WriteFileAtomically makes:
+// ".pelumia-write-" and six letters or digits. A kill between creating it and
+// renaming it into place leaves it behind.
+bool IsWriteLeftover(std::string_view fileName);
+
+// Removes the files of that exact name pattern from the folder that writes to
+// gamePath use (the folder itself, nothing below it); anything else stays.
+// Returns how many were removed.
+int RemoveWriteLeftovers(std::string_view gamePath);
+
 // Reads a whole file. False when it cannot be opened or read.
 bool ReadWholeFile(std::string_view gamePath, std::string& out);
 

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void Touch(const fs::path& path) {
-  fs::create_directories(path.parent_path());
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
   std::ofstream(path) << "x";
 }
 
@@ -87,6 +90,48 @@ TEST(WriteFileAtomically, FailsIntoAMissingFolderWithoutLeavingAnything) {
   ScopedTempDir temp;
   EXPECT_FALSE(plat::WriteFileAtomically("NoSuchFolder//x.bin", "x", 1));
   EXPECT_TRUE(fs::is_empty("."));
+}
+
+// A temporary file made the way WriteFileAtomically makes it, as a kill before
+// the rename leaves it; returns its path.
+std::string LeftoverIn(const std::string& folder) {
+  std::string path = folder + "/.pelumia-write-XXXXXX";
+  const int fd = ::mkstemp(path.data());
+  EXPECT_GE(fd, 0) << path;
+  if (fd >= 0) ::close(fd);
+  return path;
+}
+
+TEST(RemoveWriteLeftovers, RemovesOnlyAtomicWriteFilesBesideTheTarget) {
+  ScopedTempDir temp;
+  Touch("game.cfg");
+  Touch("Save/Data01.sav");
+  const std::string leftovers[] = {LeftoverIn("."), LeftoverIn("."), LeftoverIn("Save"),
+                                   "Save/.pelumia-write-a1B2c3"};
+  Touch(leftovers[3]);
+  // Names that only look like a leftover, and leftovers where the game does
+  // not write: all stay.
+  const char* const staying[] = {
+      ".pelumia-write-abc12",       ".pelumia-write-abc1234",  ".pelumia-write-ab_c12",
+      ".pelumia-write-abc-12",      ".pelumia-write-",         "pelumia-write-abc123",
+      ".Pelumia-Write-abc123",      "x.pelumia-write-abc123",  ".pelumia-write-abc123.sav",
+      ".pelumia-write-abc12\xE9",   ".pelumia-writes-abc123",  "Save/Deeper/.pelumia-write-abc123",
+      "Data/.pelumia-write-abc123", "game.cfg",                "Save/Data01.sav",
+  };
+  for (const char* name : staying) Touch(name);
+  fs::create_directory(".pelumia-write-dir123");  // a folder of that name is not ours
+  Touch("elsewhere.txt");
+  fs::create_symlink("elsewhere.txt", ".pelumia-write-lnk123");
+
+  EXPECT_EQ(plat::RemoveWriteLeftovers("game.cfg"), 2);
+  EXPECT_EQ(plat::RemoveWriteLeftovers("SAVE//Auto.sav"), 2);  // the save folder, whatever the case
+  EXPECT_EQ(plat::RemoveWriteLeftovers("Save//Data01.sav"), 0);
+  EXPECT_EQ(plat::RemoveWriteLeftovers("NoSuchFolder//x.sav"), 0);
+  for (const std::string& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const char* name : staying) EXPECT_TRUE(fs::exists(name)) << name;
+  EXPECT_TRUE(fs::is_directory(".pelumia-write-dir123"));
+  EXPECT_TRUE(fs::is_symlink(".pelumia-write-lnk123"));
+  EXPECT_TRUE(fs::exists("elsewhere.txt"));
 }
 
 }  // namespace
