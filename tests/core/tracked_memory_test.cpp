@@ -114,4 +114,21 @@ TEST_F(TrackedMemoryTest, ReportCanBeAppended) {
   EXPECT_EQ(ReadText("other.log"), one);
 }
 
+TEST_F(TrackedMemoryTest, ReportKeptInMemoryLeavesTheFileAlone) {
+  KeepMemoryReportInMemory(true);
+  const int live = TrackedLiveCount();
+  const int total = TrackedTotalCount();
+  void* a = TrackedAlloc(24);
+  void* b = TrackedAlloc(48);
+  EXPECT_EQ(MemoryReportInMemory(), Report(live + 2, total + 2));
+  EXPECT_EQ(TrackedFree(a), 1);
+  EXPECT_EQ(MemoryReportInMemory(), Report(live + 1, total + 2));
+  EXPECT_FALSE(std::filesystem::exists("Memory.log"));
+
+  KeepMemoryReportInMemory(false);  // back to the file with the next change
+  EXPECT_EQ(TrackedFree(b), 1);
+  EXPECT_EQ(ReadText("Memory.log"), Report(live, total + 2));
+  EXPECT_EQ(MemoryReportInMemory(), Report(live + 1, total + 2));  // the last one kept
+}
+
 }  // namespace
