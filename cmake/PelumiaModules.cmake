@@ -63,18 +63,23 @@ function(pelumia_tests)
 endfunction()
 
 # fuzz/<name>_fuzz.cpp -> libFuzzer target fuzz_<name>; fuzz/<name>_seeds.cpp, when
-# present, is a program that writes the seed corpus into the folder it is given.
-# CTest runs every target for a fixed number of runs with a fixed seed.
+# present, is a program that writes the seed corpus into the folder it is given;
+# fuzz/seeds/<name>/, when present, holds committed inputs (crashes found by
+# long campaigns, kept once mended) that every run starts from as well.
+# CTest runs every target for a fixed number of runs with a fixed seed; longer
+# campaigns are run by hand with fuzz/campaign.
 function(pelumia_fuzz_targets)
   if(NOT (PELUMIA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     return()
   endif()
   set(PELUMIA_FUZZ_RUNS 20000 CACHE STRING "Runs of each fuzz target under CTest")
   file(GLOB targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  # Watched only so that a new seed folder is picked up without a manual reconfigure.
+  file(GLOB_RECURSE committed_seeds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/seeds/*)
   foreach(src ${targets})
     get_filename_component(base ${src} NAME_WE)
     string(REGEX REPLACE "_fuzz$" "" name ${base})
-    add_executable(fuzz_${name} ${src})
+    add_executable(fuzz_${name} ${src} ${PROJECT_SOURCE_DIR}/fuzz/sanitizer_options.cpp)
     target_link_libraries(fuzz_${name} PRIVATE pelumia_game ${PELUMIA_ENGINE_LIBS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus/${name})
@@ -89,9 +94,13 @@ function(pelumia_fuzz_targets)
       add_test(NAME fuzz.${name}.seeds COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus})
     endif()
     set_tests_properties(fuzz.${name}.seeds PROPERTIES FIXTURES_SETUP fuzz_${name}_corpus)
+    set(corpora ${corpus})
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/fuzz/seeds/${name})
+      list(APPEND corpora ${PROJECT_SOURCE_DIR}/fuzz/seeds/${name})
+    endif()
     add_test(NAME fuzz.${name}
              COMMAND fuzz_${name} -runs=${PELUMIA_FUZZ_RUNS} -seed=1 -max_len=65536
-                     -rss_limit_mb=2048 ${corpus})
+                     -rss_limit_mb=2048 ${corpora})
     set_tests_properties(fuzz.${name} PROPERTIES
       FIXTURES_REQUIRED fuzz_${name}_corpus
       ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")

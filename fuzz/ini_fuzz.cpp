@@ -1,6 +1,11 @@
-// Fuzzes the INI reader: the input is written to a temporary file, opened the
-// way the game opens its INI files (stream mode), and every getter is called
-// on the sections and words found in it, plus names that are missing.
+// Fuzzes the INI reader: the input is written to a file, opened the way the
+// game opens its INI files (stream mode), and every getter is called on the
+// sections and words found in it, plus names that are missing.
+//
+// The file is an anonymous in-memory file reached through /proc/self/fd: a
+// file on disk, truncated and rewritten for every input, made the disk the
+// bottleneck of this target.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,20 +16,22 @@
 #include <vector>
 
 #include "core/ini_file.h"
+#include "core/tracked_memory.h"
 
 namespace {
 
-std::string tempPath;
-
-void RemoveTempFile() {
-  if (!tempPath.empty()) ::unlink(tempPath.c_str());
-}
+int inputFile = -1;
+std::string inputPath;
 
 bool WriteInput(const uint8_t* data, size_t size) {
-  std::FILE* file = std::fopen(tempPath.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && ok;
+  if (::ftruncate(inputFile, 0) != 0) return false;
+  size_t written = 0;
+  while (written < size) {
+    const ssize_t n = ::pwrite(inputFile, data + written, size - written, static_cast<off_t>(written));
+    if (n <= 0) return false;
+    written += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 // Section names: the text between "[" and "]" on one line, blanks dropped.
@@ -60,12 +67,10 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/pelumia-ini-fuzz-XXXXXX";
-  int fd = ::mkstemp(pattern);
-  if (fd < 0) std::abort();
-  ::close(fd);
-  tempPath = pattern;
-  std::atexit(RemoveTempFile);
+  inputFile = ::memfd_create("pelumia-ini-fuzz", 0);
+  if (inputFile < 0) std::abort();
+  inputPath = "/proc/self/fd/" + std::to_string(inputFile);
+  KeepMemoryReportInMemory(true);
   return 0;
 }
 
@@ -75,26 +80,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> keys;
   CollectNames(data, size, sections, keys);
 
+  // The game reads some INI files from the stream and others from a copy in
+  // memory: odd sizes take the copy.
   IniFile ini;
-  if (ini.Open(tempPath) != 1) return 0;
+  if (ini.Open(inputPath, size % 2 != 0 ? IniFile::kModeMemory : IniFile::kModeStream) != 1) return 0;
   // Exactly-sized heap buffers, so a write past the end is caught.
   auto* text = static_cast<char*>(std::malloc(IniFile::kStringSize));
+  // Every lookup reads the file from the start of the section, so each pair of
+  // names gets one value getter, taken in turn: over a run each getter meets
+  // every kind of name, at a third of the lookups of calling them all.
+  size_t pairs = 0;
   for (const std::string& section : sections) {
     for (const std::string& key : keys) {
-      const bool has = ini.HasKey(section, key);
-      int value = 0;
-      int pair[2] = {-5, -5};
-      int quad[4] = {0, 0, 0, 0};
-      const int gotInt = ini.GetInt(section, key, &value);
-      Check(has || gotInt == 0);  // a value is never read for a key that is not there
-      const int gotPair = ini.GetInt2(section, key, pair);
-      if (!has && ini.FindSection(section) == 1) {
-        Check(gotPair == 1 && pair[0] == -5 && pair[1] == -5);  // missing key: untouched
-      }
-      ini.GetInt4(section, key, quad);
-      std::memcpy(text, "sentinel", 9);
-      if (ini.GetString(section, key, text) == 1) {
-        Check(std::memchr(text, '\0', IniFile::kStringSize) != nullptr);
+      switch (pairs++ % 4) {
+        case 0: {
+          int value = 0;
+          const int gotInt = ini.GetInt(section, key, &value);
+          Check(gotInt == 0 || ini.HasKey(section, key));  // a value is never read for a key that is not there
+          break;
+        }
+        case 1: {
+          int pair[2] = {-5, -5};
+          const int gotPair = ini.GetInt2(section, key, pair);
+          if (!ini.HasKey(section, key) && ini.FindSection(section) == 1) {
+            Check(gotPair == 1 && pair[0] == -5 && pair[1] == -5);  // missing key: untouched
+          }
+          break;
+        }
+        case 2: {
+          int quad[4] = {0, 0, 0, 0};
+          ini.GetInt4(section, key, quad);
+          break;
+        }
+        default:
+          std::memcpy(text, "sentinel", 9);
+          if (ini.GetString(section, key, text) == 1) {
+            Check(std::memchr(text, '\0', IniFile::kStringSize) != nullptr);
+          }
+          break;
       }
     }
   }

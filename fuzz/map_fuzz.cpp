@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "input_stream.h"
 #include "core/tracked_memory.h"
 #include "maps/tile_map.h"
 
@@ -22,13 +23,18 @@ constexpr uint16_t kGuard = 0xBEEF;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  KeepMemoryReportInMemory(true);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t liveAtStart = TrackedLiveCount();
   std::vector<uint8_t> copy(data, data + size);
   if (copy.empty()) copy.push_back(0);
   {
     GameMap map;
-    std::FILE* stream = fmemopen(copy.data(), size, "rb");
+    std::FILE* stream = OpenInputStream(copy.data(), size);
     if (stream == nullptr) return 0;
     int result = map.ReadHeader(stream);
     if (result == 0) result = map.ReadBody(stream, size % 2 == 0 ? kLayout565 : kLayout555);

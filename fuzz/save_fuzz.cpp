@@ -18,9 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (size < kSaveObjectsOffset) return 0;
   LeReader objects(data + kSaveObjectsOffset, size - kSaveObjectsOffset);
-  ResetAllRoundPools();
+  // Resetting every pool costs more than reading a save, so the pools are reset
+  // only after a load changed them: a refused load leaves them as they were.
+  static bool poolsChanged = true;
+  if (poolsChanged) ResetAllRoundPools();
   const RunState before = runState;
+  const int32_t countsBefore[2] = {roundObjectCount, mapObjectCount};
   const int32_t loaded = ReadSaveObjects(objects);
-  if (loaded == 0 && std::memcmp(&before, &runState, sizeof before) != 0) std::abort();
+  if (loaded == 0 && (std::memcmp(&before, &runState, sizeof before) != 0 ||
+                      roundObjectCount != countsBefore[0] || mapObjectCount != countsBefore[1])) {
+    std::abort();
+  }
+  poolsChanged = loaded != 0;
   return 0;
 }

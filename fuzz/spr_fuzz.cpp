@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "input_stream.h"
 #include "core/tracked_memory.h"
 #include "graphics/blend.h"
 #include "sprites/sprite_set.h"
@@ -36,15 +37,19 @@ void DrawEverything(const SpriteSet& set) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  KeepMemoryReportInMemory(true);
+  InstallBlendFunctions(kLayout565);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = (InstallBlendFunctions(kLayout565), true);
-  (void)installed;
   const int32_t liveAtStart = TrackedLiveCount();
   std::vector<uint8_t> copy(data, data + size);
   for (PixelLayout layout : {kLayout565, kLayout555}) {
-    std::FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
+    std::FILE* stream = OpenInputStream(copy.data(), copy.size());
     if (stream == nullptr) return 0;
-    SpriteSet set;
+    static SpriteSet set;  // reused, as the game reuses its global sets
     const int result = set.ReadFile(stream, layout);
     std::fclose(stream);
     Check(result == 0 || result == 2 || result == 3 || result == 5);

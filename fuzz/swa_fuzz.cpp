@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "input_stream.h"
 #include "core/tracked_memory.h"
 #include "graphics/blend.h"
 #include "sprites/ani_sprite.h"
@@ -18,16 +19,20 @@ void Check(bool condition) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  KeepMemoryReportInMemory(true);
+  InstallBlendFunctions(kLayout555);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = (InstallBlendFunctions(kLayout555), true);
-  (void)installed;
   const int32_t liveAtStart = TrackedLiveCount();
   std::vector<uint8_t> copy(data, data + size);
   {
     AniSprite container;
     auto* held = new SpriteSet;
     container.Init(held, nullptr, 1);
-    std::FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
+    std::FILE* stream = OpenInputStream(copy.data(), copy.size());
     if (stream == nullptr) return 0;
     const int result = container.Read(stream, size % 2 == 0 ? kLayout565 : kLayout555);
     std::fclose(stream);
