@@ -22,7 +22,7 @@ constexpr int32_t kShadowBlendLevel = 8;
 class Shadow {
  public:
   Shadow() = default;
-  virtual ~Shadow();
+  ~Shadow();
 
   void SetOwner(GameObject* object);
   void SetSpriteSet(SpriteSet* set);

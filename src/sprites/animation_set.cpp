@@ -1,13 +1,20 @@
 #include "sprites/animation_set.h"
 
+#include <type_traits>
+
 #include "platform/files.h"
 #include "sprites/stream_read.h"
+
+// The static tables of sets hold these as plain bytes (see the header).
+static_assert(!std::is_polymorphic_v<AnimFrame>);
+static_assert(!std::is_polymorphic_v<Animation>);
+static_assert(!std::is_polymorphic_v<AnimationSet>);
 
 namespace {
 
 const AnimFrame& DefaultFrame() {
-  static const AnimFrame frame;
-  return frame;
+  static constexpr AnimFrame kNoSprite{-1, 0, 0, 1};
+  return kNoSprite;
 }
 
 const Animation& EmptyAnimation() {

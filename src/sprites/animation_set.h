@@ -15,13 +15,13 @@ constexpr int kAnimBadVersion = 2;
 constexpr int kAnimBadCount = 3;    // count missing or outside 0..50
 constexpr int kAnimBadRecord = 5;   // an animation could not be read or does not fit
 
+// No virtual functions, and zero bytes until something loads (as sprite sets):
+// the game keeps hundreds of sets in static tables.
+
+// A frame slot past its animation's frame count is never read: Animation::GetFrame
+// gives the no-sprite frame (sprite -1, hot spot (0, 0), delay 1) there.
 class AnimFrame {
  public:
-  AnimFrame() = default;
-  virtual ~AnimFrame() = default;
-  AnimFrame(const AnimFrame&) = default;
-  AnimFrame& operator=(const AnimFrame&) = default;
-
   // Reads sprite, hot x, hot y and delay. False on a short read.
   bool ReadFields(std::FILE* stream);
 
@@ -30,10 +30,10 @@ class AnimFrame {
   int32_t GetHotSpotY() const { return hotY; }
   int32_t GetDelay() const { return delay; }
 
-  int32_t sprite = -1;  // index into the companion sprite set; -1 = no sprite
+  int32_t sprite = 0;  // index into the companion sprite set; -1 = no sprite
   int32_t hotX = 0;
   int32_t hotY = 0;
-  int32_t delay = 1;
+  int32_t delay = 0;   // ticks the frame stays
 };
 
 class Animation {
@@ -42,7 +42,7 @@ class Animation {
   static constexpr size_t kNameSize = 32;
 
   Animation() = default;
-  virtual ~Animation() = default;
+  ~Animation() = default;
   Animation(const Animation&) = default;
   Animation& operator=(const Animation&) = default;
 
@@ -69,7 +69,7 @@ class AnimationSet {
   static constexpr int32_t kMaxAnimations = 50;
 
   AnimationSet() = default;
-  virtual ~AnimationSet() = default;
+  ~AnimationSet() = default;
   AnimationSet(const AnimationSet&) = default;
   AnimationSet& operator=(const AnimationSet&) = default;
 

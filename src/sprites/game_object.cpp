@@ -1,10 +1,5 @@
 #include "sprites/game_object.h"
 
-GameObject::~GameObject() {
-  Reset();
-  SpriteObject::Clear();
-}
-
 void GameObject::ResetGameState() {
   state = 0;
   selection = 0;

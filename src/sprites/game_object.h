@@ -15,7 +15,6 @@ class GameObject : public SpriteObject {
   GameObject(const GameObject&) = default;
   // Copies every field (the SpriteObject part, then the game state).
   GameObject& operator=(const GameObject&) = default;
-  ~GameObject() override;
 
   // SpriteObject::Init, layer from the record, then the game state to its
   // defaults: 0, with visible 1, walkSpeed 4, effectParam 1, linkedEffect -1.

@@ -1,7 +1,8 @@
 // Sprite objects: an animated picture placed in the world. It refers to a
 // sprite set and an animation set (not owned), steps through the frames of its
 // current animation and keeps its world position, its position on screen and
-// its bounding rectangle. Base of GameObject.
+// its bounding rectangle. Base of GameObject, with no virtual functions: objects
+// live in fixed pools and are never deleted through a SpriteObject pointer.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -42,7 +43,6 @@ class SpriteObject {
   SpriteObject(const SpriteObject&) = default;
   // Copies every field.
   SpriteObject& operator=(const SpriteObject&) = default;
-  virtual ~SpriteObject() { Clear(); }
 
   // Copies the record's fields (all but layer), then frame, tick and animCounter 0.
   void Init(const PlacementRecord& record);

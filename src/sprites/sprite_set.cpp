@@ -1,12 +1,18 @@
 #include "sprites/sprite_set.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "core/tracked_memory.h"
 #include "graphics/blend.h"
 #include "platform/files.h"
 #include "sprites/run_length.h"
 #include "sprites/stream_read.h"
+
+// The static tables of sets hold these as plain bytes (see the header).
+static_assert(!std::is_polymorphic_v<Sprite>);
+static_assert(!std::is_polymorphic_v<HitMask>);
+static_assert(!std::is_polymorphic_v<SpriteSet>);
 
 namespace {
 
@@ -56,7 +62,15 @@ const uint8_t* const* Sprite::MirrorRows() const {
   return rows;
 }
 
+// An empty sprite or mask is left unwritten: the large static tables of sets
+// stay on untouched zero pages until a picture loads into them.
+bool Sprite::HoldsNothing() const {
+  return data == nullptr && rowTable == nullptr && mirrorBlock == nullptr && !mirrorUnavailable && width == 0 &&
+         height == 0 && dataSize == 0 && runLength == 0;
+}
+
 void Sprite::Free() {
+  if (HoldsNothing()) return;
   FreeMirror();
   if (rowTable != nullptr) TrackedFree(static_cast<void*>(rowTable));
   if (data != nullptr) TrackedFree(data);
@@ -186,7 +200,13 @@ void Sprite::DrawOpaque(void* destination, int32_t x, int32_t y, int32_t clipWid
 
 HitMask::~HitMask() { Free(); }
 
+bool HitMask::HoldsNothing() const {
+  return maskBytes == nullptr && width == 0 && height == 0 && rectCount == 0 && hitRect.left == 0 &&
+         hitRect.top == 0 && hitRect.right == 0 && hitRect.bottom == 0;
+}
+
 void HitMask::Free() {
+  if (HoldsNothing()) return;
   if (maskBytes != nullptr) TrackedFree(maskBytes);
   maskBytes = nullptr;
   width = height = rectCount = 0;

@@ -25,12 +25,15 @@ constexpr int kSpriteBadHeader = 2;   // short header, wrong magic or version
 constexpr int kSpriteBadCount = 3;    // count or mask flag missing, or a count outside 0..200
 constexpr int kSpriteBadRecord = 5;   // a sprite or mask could not be read or allocated
 
+// No virtual functions, and zero bytes until something loads: the game keeps
+// hundreds of sets in static tables, which then take no room in the program
+// file and no memory until a set loads into them.
 class Sprite {
  public:
   Sprite() = default;
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
-  virtual ~Sprite();
+  ~Sprite();
 
   // Reads one sprite record, replacing what the sprite held. 1 on success; 0
   // (sprite left empty) on a short read, a failed allocation or a record that
@@ -67,7 +70,9 @@ class Sprite {
   int32_t runLength = 0;
   uint8_t* data = nullptr;             // owned, tracked
   const uint8_t** rowTable = nullptr;  // owned, tracked; run-length pictures only
-  PixelLayout layout = kLayout565;
+  // The layout of the pixels held, set when a picture is read or converted.
+  // 0 while empty, so that a set is all zero bytes until it loads.
+  PixelLayout layout = kLayout555;
 
  private:
   // The mirror image of a run-length picture, made on its first mirrored draw
@@ -76,6 +81,7 @@ class Sprite {
   // whenever its pixels change.
   const uint8_t* const* MirrorRows() const;
   void FreeMirror();
+  bool HoldsNothing() const;
   mutable void* mirrorBlock = nullptr;
   mutable bool mirrorUnavailable = false;  // the mirror image cannot be made; walk mirrored
 };
@@ -85,7 +91,7 @@ class HitMask {
   HitMask() = default;
   HitMask(const HitMask&) = delete;
   HitMask& operator=(const HitMask&) = delete;
-  virtual ~HitMask();
+  ~HitMask();
 
   // Reads one mask record. 1 on success, 0 (mask left empty) on a short read,
   // negative sizes or a failed allocation. Only the first rectangle is kept;
@@ -93,6 +99,10 @@ class HitMask {
   int Read(std::FILE* stream);
   void Free();
 
+ private:
+  bool HoldsNothing() const;
+
+ public:
   uint8_t* maskBytes = nullptr;  // width x height bytes, owned, tracked; nothing reads them
   int32_t width = 0;
   int32_t height = 0;
@@ -107,7 +117,7 @@ class SpriteSet {
   SpriteSet() = default;
   SpriteSet(const SpriteSet&) = delete;
   SpriteSet& operator=(const SpriteSet&) = delete;
-  virtual ~SpriteSet();
+  ~SpriteSet();
 
   // Opens path through the file resolver and reads it. 1 on success, 0 on any
   // failure. The set is not emptied first: each sprite read replaces the
