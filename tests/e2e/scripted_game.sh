@@ -7,6 +7,7 @@
 # the round start and the memory report.
 #   scripted_game.sh <pelumia> <demodata> <work folder>
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/title_to_round.sh"
 game="$1"
 demodata="$2"
 work="$3"
@@ -19,20 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -f game.cfg Memory.log Save/Auto.sav Save/Data00.sav
 {
-  echo "watchdog 3000"
-  echo "clock-step 8"
-  # Confirm every 20 frames until the round runs (about frame 1300).
-  for f in $(seq 20 20 1400); do
-    echo "$f key-down 0x1C"
-    echo "$((f + 2)) key-up 0x1C"
-  done
-  # Walk right, jumping now and then.
-  echo "1450 key-down 0xCD"
-  for f in $(seq 1500 60 1800); do
-    echo "$f key-down 0x1D"
-    echo "$((f + 20)) key-up 0x1D"
-  done
-  echo "1850 key-up 0xCD"
+  pelumia_title_to_round_events
   echo "1880 dump ../round.png"
   echo "1900 close"
 } > ../game.script
