@@ -2,7 +2,7 @@
 # Sourced by ./test and ./play.
 
 PELUMIA_BUILD_PACKAGES=(
-  cmake ninja-build pkg-config clang libclang-rt-14-dev
+  cmake ninja-build pkg-config clang libclang-rt-14-dev g++
   libsdl2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libfreetype-dev libfontconfig-dev fonts-nanum libpng-dev
 )

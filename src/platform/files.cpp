@@ -96,7 +96,9 @@ std::string ResolvePath(std::string_view gamePath) {
     }
     resolved = std::move(next);
   }
-  if (resolved.empty()) resolved = ".";
+  // A fresh string rather than an assignment into the one built above: g++ 12
+  // at -O2 reports a false overlap (-Wrestrict) in the inlined assignment.
+  if (resolved.empty()) return ".";
   return resolved;
 }
 
