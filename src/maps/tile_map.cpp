@@ -130,12 +130,11 @@ int TileMap::ReadBody(std::FILE* stream, PixelLayout layout) {
 
   // The layer array has 20 slots and the main layer must be one of the layers.
   if (fileLayers > static_cast<uint32_t>(kMaxLayers) || fileMain >= fileLayers) return kMapBadData;
-  // Collision code divides world positions by the tile size.
+  // Only a map with a grid needs a tile size: its cells are found by dividing
+  // world positions by it. A map without one may give 0 (see GetTileWidth).
   const auto maxInt = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
-  if (fileTileWidth == 0 || fileTileHeight == 0 || fileTileWidth > maxInt || fileTileHeight > maxInt) {
-    return kMapBadData;
-  }
-  if (columns > maxInt || rows > maxInt) return kMapBadData;
+  if (fileTileWidth > maxInt || fileTileHeight > maxInt || columns > maxInt || rows > maxInt) return kMapBadData;
+  if (columns != 0 && (fileTileWidth == 0 || fileTileHeight == 0)) return kMapBadData;
   layerCount = static_cast<int32_t>(fileLayers);
   mainLayer = static_cast<int32_t>(fileMain);
   tileWidth = static_cast<int32_t>(fileTileWidth);
@@ -170,6 +169,8 @@ int TileMap::ReadGrid(std::FILE* stream, int32_t columns, int32_t rows) {
 }
 
 int TileMap::ReadImages(std::FILE* stream, PixelLayout layout) {
+  // Free keeps the count; the table it counted is gone.
+  imageCount = 0;
   int32_t count = 0;
   if (!sprites_io::ReadI32(stream, count)) return kMapBadData;
   if (count == 0) return kMapOk;

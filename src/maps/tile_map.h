@@ -73,8 +73,11 @@ class TileMap {
 
   // The attribute of cell (column, row); 0 outside the grid.
   uint16_t GetTileAttr(int32_t column, int32_t row) const;
-  int32_t GetTileWidth() const { return tileWidth; }
-  int32_t GetTileHeight() const { return tileHeight; }
+  // The cell size that world positions are divided by to find a cell. A map
+  // without a grid may have tile size 0 and has no cells: 1 is given then, so
+  // that every caller's division is safe and finds a cell outside the grid.
+  int32_t GetTileWidth() const { return tileWidth > 0 ? tileWidth : 1; }
+  int32_t GetTileHeight() const { return tileHeight > 0 ? tileHeight : 1; }
   int32_t GetGridColumns() const { return gridColumns; }
   int32_t GetGridRows() const { return gridRows; }
 

@@ -128,6 +128,59 @@ TEST(MapFile, LoadsLayersImagesAndPlacedObjects) {
   EXPECT_EQ(h, 32);
 }
 
+// Only a map with a grid needs a tile size; menus, backdrops and stills may
+// give 0. Cells of such a map are found safely and all read 0.
+TEST(MapFile, TileSizeZeroIsRefusedOnlyWithAGrid) {
+  ScopedTempDir folder;
+  struct Case {
+    const char* name;
+    uint32_t tileWidth, tileHeight, columns, rows;
+    int code;
+  };
+  const Case cases[] = {
+      {"no grid, tile 0 x 0", 0, 0, 0, 0, kMapOk},
+      {"no grid but rows, tile 0 x 8", 0, 8, 0, 5, kMapOk},
+      {"no grid, tile 16 x 0", 16, 0, 0, 0, kMapOk},
+      {"grid, tile 0 x 8", 0, 8, 3, 2, kMapBadData},
+      {"grid, tile 16 x 0", 16, 0, 3, 2, kMapBadData},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapSpec spec = GoodMap();
+    spec.tileWidth = c.tileWidth;
+    spec.tileHeight = c.tileHeight;
+    spec.columns = c.columns;
+    spec.rows = c.rows;
+    GameMap map;
+    ASSERT_EQ(LoadSpec(map, spec), c.code);
+    if (c.code != kMapOk) continue;
+    EXPECT_EQ(map.GetLayerCount(), 2);
+    EXPECT_EQ(map.GetImageCount(), 2);
+    // What the collision code does with a world point: divide, then ask.
+    ASSERT_GT(map.GetTileWidth(), 0);
+    ASSERT_GT(map.GetTileHeight(), 0);
+    for (int32_t x : {0, 17, 63}) {
+      EXPECT_EQ(map.GetTileAttr(x / map.GetTileWidth(), 20 / map.GetTileHeight()), 0);
+    }
+  }
+}
+
+// A map object reloaded from another file counts that file's images only.
+TEST(MapFile, ReloadingCountsOnlyTheNewFilesImages) {
+  ScopedTempDir folder;
+  GameMap map;
+  ASSERT_EQ(LoadSpec(map, GoodMap()), kMapOk);
+  ASSERT_EQ(map.GetImageCount(), 2);
+  MapSpec plain;
+  plain.layers.push_back(Layer(64, 32, false));
+  ASSERT_EQ(LoadSpec(map, plain), kMapOk);
+  EXPECT_EQ(map.GetImageCount(), 0);
+  for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(map.GetImage(i), nullptr);
+  ASSERT_EQ(LoadSpec(map, GoodMap()), kMapOk);
+  EXPECT_EQ(map.GetImageCount(), 2);
+  EXPECT_EQ(map.GetImage(1)->GetId(), 8);
+}
+
 TEST(MapFile, FiveFiveFiveDisplayConvertsLayersAndPictures) {
   ScopedTempDir folder;
   GameMap map;
