@@ -1,7 +1,6 @@
 #include "graphics/present.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "core/app_state.h"
 #include "graphics/graphics_globals.h"
@@ -28,7 +27,7 @@ bool Exists(const Surface* s) { return s != nullptr && s->IsCreated(); }
 // temporary file and renamed, so a failed write leaves nothing behind.
 void TakeScreenshot() {
   if (!Exists(renderTarget)) return;
-  std::vector<uint8_t> bytes;
+  BmpBytes bytes;
   if (renderTarget->EncodeRectAsBmp(bytes, 0, 0, renderTarget->GetWidth() - 1,
                                     renderTarget->GetHeight() - 1) != kBmpOk) {
     return;

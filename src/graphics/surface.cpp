@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/tracked_memory.h"
+
 namespace {
 
 void PutLe16(uint8_t* p, uint32_t v) {
@@ -21,6 +23,22 @@ constexpr size_t kBmpInfoHeader = 40;
 constexpr size_t kBmpHeaders = kBmpFileHeader + kBmpInfoHeader;
 
 }  // namespace
+
+bool BmpBytes::Allocate(size_t size) {
+  Clear();
+  auto* block = static_cast<uint8_t*>(TrackedAlloc(size));
+  if (block == nullptr) return false;
+  std::memset(block, 0, size);
+  block_ = block;
+  size_ = size;
+  return true;
+}
+
+void BmpBytes::Clear() {
+  if (block_ != nullptr) TrackedFree(block_);
+  block_ = nullptr;
+  size_ = 0;
+}
 
 Surface::Surface() = default;
 
@@ -307,9 +325,9 @@ void Surface::EndText() {
   if (surface) surface->EndTextAccess();
 }
 
-int32_t Surface::EncodeRectAsBmp(std::vector<uint8_t>& out, int32_t left, int32_t top,
-                                 int32_t right, int32_t bottom) {
-  out.clear();
+int32_t Surface::EncodeRectAsBmp(BmpBytes& out, int32_t left, int32_t top, int32_t right,
+                                 int32_t bottom) {
+  out.Clear();
   if (!surface) return kBmpLockFailed;
   const int32_t surfaceWidth = std::min(width, surface->Width());
   const int32_t surfaceHeight = std::min(height, surface->Height());
@@ -321,12 +339,7 @@ int32_t Surface::EncodeRectAsBmp(std::vector<uint8_t>& out, int32_t left, int32_
   const int32_t h = bottom - top + 1;
   const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
   const size_t imageSize = stride * static_cast<size_t>(h);
-  try {
-    out.assign(kBmpHeaders + imageSize, 0);  // row padding stays 0
-  } catch (const std::bad_alloc&) {
-    out.clear();
-    return kBmpNoMemory;
-  }
+  if (!out.Allocate(kBmpHeaders + imageSize)) return kBmpNoMemory;  // row padding stays 0
   uint8_t* header = out.data();
   header[0] = 'B';
   header[1] = 'M';
@@ -342,7 +355,7 @@ int32_t Surface::EncodeRectAsBmp(std::vector<uint8_t>& out, int32_t left, int32_
 
   const uint16_t* pixels = Lock();
   if (pixels == nullptr) {
-    out.clear();
+    out.Clear();
     return kBmpLockFailed;
   }
   const int32_t lockedPitch = surface->Pitch();
@@ -361,7 +374,7 @@ int32_t Surface::EncodeRectAsBmp(std::vector<uint8_t>& out, int32_t left, int32_
 
 int32_t Surface::SaveRectAsBmp(std::FILE* file, int32_t left, int32_t top, int32_t right,
                                int32_t bottom) {
-  std::vector<uint8_t> bytes;
+  BmpBytes bytes;
   const int32_t result = EncodeRectAsBmp(bytes, left, top, right, bottom);
   if (result != kBmpOk) return result;
   if (file == nullptr) return kBmpWriteFailed;

@@ -19,6 +19,29 @@
 #include "platform/text.h"
 #include "platform/window.h"
 
+// An encoded BMP file held in one tracked block, so that it counts in the
+// memory report like every other buffer of file data; freed with the object.
+class BmpBytes {
+ public:
+  BmpBytes() = default;
+  ~BmpBytes() { Clear(); }
+  BmpBytes(const BmpBytes&) = delete;
+  BmpBytes& operator=(const BmpBytes&) = delete;
+
+  // size bytes, all 0; false (and empty) when the block cannot be had.
+  bool Allocate(size_t size);
+  void Clear();
+
+  uint8_t* data() { return block_; }
+  const uint8_t* data() const { return block_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  uint8_t* block_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Memory types of CreateOffscreen.
 constexpr int32_t kMemorySystem = 0;
 constexpr int32_t kMemoryAny = 1;
@@ -92,7 +115,7 @@ class Surface {
   // failed, 3 no memory, 4 cannot lock.
   int32_t SaveRectAsBmp(std::FILE* file, int32_t left, int32_t top, int32_t right,
                         int32_t bottom);
-  int32_t EncodeRectAsBmp(std::vector<uint8_t>& out, int32_t left, int32_t top, int32_t right,
+  int32_t EncodeRectAsBmp(BmpBytes& out, int32_t left, int32_t top, int32_t right,
                           int32_t bottom);
 
   // Text (implemented with the text service). SetFont stores the description

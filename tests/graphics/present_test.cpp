@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tracked_memory.h"
 #include "graphics/blend.h"
 #include "graphics/pixel.h"
 #include "graphics_fixture.h"
@@ -151,7 +152,12 @@ TEST_F(PresentTest, BmpOfASmallSurface) {
 
   std::FILE* file = std::fopen("small.bmp", "wb");
   ASSERT_NE(file, nullptr);
+  // The pixel buffer is one tracked block, freed again when the file is written.
+  const int32_t live = TrackedLiveCount();
+  const int32_t total = TrackedTotalCount();
   EXPECT_EQ(s.SaveRectAsBmp(file, 0, 0, 2, 1), kBmpOk);
+  EXPECT_EQ(TrackedTotalCount(), total + 1);
+  EXPECT_EQ(TrackedLiveCount(), live);
   std::fclose(file);
   const std::vector<uint8_t> bytes = ReadFile("small.bmp");
   const std::vector<uint8_t> expected = {
@@ -165,7 +171,7 @@ TEST_F(PresentTest, BmpOfASmallSurface) {
   EXPECT_EQ(bytes, expected);
 
   // A rectangle that is not inside the surface is refused; so is a locked one.
-  std::vector<uint8_t> out;
+  BmpBytes out;
   const int bad[][4] = {{0, 0, 3, 1}, {0, 0, 2, 2}, {-1, 0, 1, 1}, {2, 0, 1, 1}, {0, 1, 2, 0}};
   for (const auto& r : bad) EXPECT_EQ(s.EncodeRectAsBmp(out, r[0], r[1], r[2], r[3]), kBmpBadRect);
   EXPECT_TRUE(out.empty());
@@ -175,7 +181,7 @@ TEST_F(PresentTest, BmpOfASmallSurface) {
   // A part of the surface: one pixel, a row of 4 bytes.
   ASSERT_EQ(s.EncodeRectAsBmp(out, 1, 1, 1, 1), kBmpOk);
   ASSERT_EQ(out.size(), 58u);
-  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 54, out.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(out.data() + 54, out.data() + out.size()), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
 plat::CalendarTime At(int hour, int minute, int second, int ms) {
