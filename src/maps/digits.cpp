@@ -24,10 +24,10 @@ bool TextOrComplain(char (&text)[12], const char* format, int32_t value) {
 int32_t FormatSpriteNumber(char (&out)[12], const char* format, int32_t value) {
   out[0] = '\0';
   if (format == nullptr) return 0;
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   const int written = std::snprintf(out, sizeof out, format, value);
-#pragma clang diagnostic pop
+#pragma GCC diagnostic pop
   if (written < 0) {
     out[0] = '\0';
     return 0;

@@ -101,7 +101,7 @@ inline void CopyRowUnclipped(uint8_t* dst, const uint8_t* p) {
   }
 }
 
-#if defined(__x86_64__) && defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__)  // g++ and clang
 #define RLE_WIDE_COPIES 1
 // The same walks with 64-byte copies and a masked copy for the last piece of
 // a run, for processors with 512-bit vectors and 16-bit lane masks: a run of
