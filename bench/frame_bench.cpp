@@ -15,15 +15,19 @@
 // world, drawing, presenting, frame timer), timed in CPU time of the game's
 // thread from the start of one frame's player step to the start of the next.
 // Each run loads the round, skips its first frames (the loading and the first
-// mirror images) and times the rest. The same run times a plain 640 x 480
-// frame copy (614,400 bytes, memcpy), the unit the frame costs are given in.
+// mirror images) and times the rest. Between every fourth pair of frames the
+// same run times a plain 640 x 480 frame copy (614,400 bytes, memcpy, from a
+// frame just written), the unit the frame costs are given in: the ratio of the
+// mean frame to the median copy of each run compares across machines and
+// loads better than the times themselves.
 //
 //   bench_frame [--frames N] [--runs R] [--dump DIR | --compare DIR]
 //
 // --dump writes every 5th presented frame of the first run of each round to
 // DIR/plain.frames and DIR/busy.frames (raw 16-bit pixels); --compare reads
 // them back and counts the pixels that differ in the frames of this build.
-// Medians over the runs are printed at the end.
+// Medians over the runs are printed at the end. Timing is thread CPU time
+// (clock_gettime), so the figures include one reading of that clock.
 #include <time.h>
 #include <unistd.h>
 
@@ -59,6 +63,7 @@ constexpr int kWidth = 640, kHeight = 480;
 constexpr size_t kFramePixels = static_cast<size_t>(kWidth) * kHeight;
 constexpr int kWarmUpFrames = 30;
 constexpr int kDumpEvery = 5;
+constexpr int kCopyEvery = 4;
 constexpr int kBusyEnemies = 150;
 constexpr int kBusyItems = 30;
 constexpr int kPlayerHp = 300;
@@ -144,6 +149,18 @@ std::string BusyRoundIni(const std::string& demo) {
   return demo.substr(0, bodyStart) + body + added.Text() + demo.substr(bodyEnd);
 }
 
+// One plain frame copy, from a frame that was just written (as the game's
+// frame is when it is presented) into another.
+double FrameCopyMicros() {
+  static std::vector<uint16_t> from(kFramePixels), to(kFramePixels);
+  static uint16_t value = 0;
+  std::fill(from.begin(), from.end(), ++value);
+  const double t0 = CpuMicros();
+  std::memcpy(to.data(), from.data(), kFramePixels * 2);
+  asm volatile("" : : "r"(to.data()) : "memory");
+  return CpuMicros() - t0;
+}
+
 // --- one timed run of the round loop ----------------------------------------
 
 struct RunState {
@@ -151,28 +168,47 @@ struct RunState {
   int frames = 0;  // frames started so far
   double last = 0;
   std::vector<double> frameMicros;
+  std::vector<double> copyMicros;  // a frame copy every kCopyEvery frames, between frames
+  long long shown = 0;  // enemies and items on screen, summed over the timed frames
   std::vector<uint16_t>* dumpTo = nullptr;
 };
 RunState run;
 
+// Active objects whose last drawn rectangle lies in the 640-wide view.
+int OnScreen(const GameObject* pool, int32_t first, int32_t end) {
+  int n = 0;
+  for (int32_t i = first; i < end; ++i) n += pool[i].active != 0 && pool[i].rect.right > 0 && pool[i].rect.left < kWidth;
+  return n;
+}
+
 void TimedPlayerControl() {
-  const double now = CpuMicros();
-  if (run.frames > kWarmUpFrames) run.frameMicros.push_back(now - run.last);
+  double now = CpuMicros();
+  if (run.frames > kWarmUpFrames) {
+    run.frameMicros.push_back(now - run.last);
+    run.shown += OnScreen(roundPool, 1, std::min(roundObjectCount, kRoundPoolSize)) +
+                 OnScreen(itemPool, 0, kItemPoolSize);
+  }
   ++run.frames;
   if (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) {
     if (const plat::headless::CapturedFrame* f = plat::headless::LastPresentedFrame()) {
       run.dumpTo->insert(run.dumpTo->end(), f->pixels.begin(), f->pixels.end());
     }
+    now = CpuMicros();
+  }
+  if (run.frames % kCopyEvery == 0) {
+    run.copyMicros.push_back(FrameCopyMicros());
+    now = CpuMicros();
   }
   if (run.busy) roundPool[0].hp = kPlayerHp;
-  run.last = CpuMicros();
+  run.last = now;
   DefaultRoundFrameSteps().playerControl();
 }
 
 int32_t Done() { return 28; }
 
 // Loads stage 1 round 1 and plays it for frames frames; the per-frame CPU
-// times of the frames after the warm-up.
+// times of the frames after the warm-up (run.shown counts what they showed,
+// run.copyMicros has the frame copies timed between them).
 std::vector<double> PlayRound(bool busy, int frames, std::vector<uint16_t>* dumpTo) {
   run = RunState{};
   run.busy = busy;
@@ -188,21 +224,6 @@ std::vector<double> PlayRound(bool busy, int frames, std::vector<uint16_t>* dump
   plat::headless::SetWatchdog(plat::FrameCount() + static_cast<uint32_t>(frames + kWarmUpFrames));
   PlayRoundScene();
   return run.frameMicros;
-}
-
-double FrameCopyMicros() {
-  static std::vector<uint16_t> a(kFramePixels, 0x1234), b(kFramePixels);
-  constexpr int kCopies = 200;
-  std::vector<double> each;
-  for (int r = 0; r < 5; ++r) {
-    const double t0 = CpuMicros();
-    for (int i = 0; i < kCopies; ++i) {
-      std::memcpy(i % 2 == 0 ? b.data() : a.data(), i % 2 == 0 ? a.data() : b.data(), kFramePixels * 2);
-      asm volatile("" : : "r"(a.data()), "r"(b.data()) : "memory");
-    }
-    each.push_back((CpuMicros() - t0) / kCopies);
-  }
-  return Median(each);
 }
 
 struct Args {
@@ -292,11 +313,10 @@ int main(int argc, char** argv) {
     const char* name;
     bool busy;
     const std::string* ini;
-    std::vector<double> frameMeans;
+    std::vector<double> frameMeans, copyMedians, ratios;
     std::vector<uint16_t> frames;
   };
-  Case cases[] = {{"plain", false, &demoIni, {}, {}}, {"busy", true, &busyIni, {}, {}}};
-  std::vector<double> copies;
+  Case cases[] = {{"plain", false, &demoIni, {}, {}, {}, {}}, {"busy", true, &busyIni, {}, {}, {}, {}}};
   for (int r = 0; r < args.runs; ++r) {
     for (Case& c : cases) {
       if (!WriteText(kRoundIni, *c.ini)) return 1;
@@ -304,19 +324,25 @@ int main(int argc, char** argv) {
       const std::vector<double> t = PlayRound(c.busy, args.frames, keep ? &c.frames : nullptr);
       double sum = 0;
       for (double v : t) sum += v;
-      c.frameMeans.push_back(t.empty() ? 0 : sum / static_cast<double>(t.size()));
-      copies.push_back(FrameCopyMicros());
-      std::printf("run %d %-5s: %zu frames, %.1f us a frame\n", r + 1, c.name, t.size(), c.frameMeans.back());
+      const double frame = t.empty() ? 0 : sum / static_cast<double>(t.size());
+      const double copy = Median(run.copyMicros);
+      c.frameMeans.push_back(frame);
+      c.copyMedians.push_back(copy);
+      c.ratios.push_back(copy > 0 ? frame / copy : 0);
+      std::printf("run %d %-5s: %zu frames, %.1f enemies and items on screen, %.1f us a frame, frame copy %.2f us, "
+                  "ratio %.1f\n",
+                  r + 1, c.name, t.size(), t.empty() ? 0.0 : static_cast<double>(run.shown) / t.size(), frame, copy,
+                  c.ratios.back());
     }
   }
   ShutdownGame();
   if (chdir("/") == 0) std::filesystem::remove_all(folder);
 
-  const double copy = Median(copies);
-  std::printf("\nframe copy (640 x 480, 16-bit, memcpy): %.2f us\n", copy);
+  std::printf("\nmedians of %d runs (frame copy: 640 x 480 16-bit pixels, memcpy, timed between the frames)\n",
+              args.runs);
   for (const Case& c : cases) {
-    const double frame = Median(c.frameMeans);
-    std::printf("%-5s round frame: %.1f us = %.1f frame copies\n", c.name, frame, copy > 0 ? frame / copy : 0);
+    std::printf("%-5s round frame: %.1f us, frame copy %.2f us, ratio %.1f frame copies\n", c.name,
+                Median(c.frameMeans), Median(c.copyMedians), Median(c.ratios));
   }
   std::printf("(goal: a busy frame costs at most 12 frame copies)\n");
 
