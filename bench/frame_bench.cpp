@@ -12,22 +12,23 @@
 //          round goes on for the whole run.
 //
 // A frame is one pass of the loop (messages, input, object handlers, camera,
-// world, drawing, presenting, frame timer), timed in CPU time of the game's
-// thread from the start of one frame's player step to the start of the next.
-// Each run loads the round, skips its first frames (the loading and the first
-// mirror images) and times the rest. Between every fourth pair of frames the
-// same run times a plain 640 x 480 frame copy (614,400 bytes, memcpy, from a
-// frame just written), the unit the frame costs are given in: the ratio of the
-// mean frame to the median copy of each run compares across machines and
-// loads better than the times themselves.
+// world, drawing, presenting, frame timer, and in these headless runs the
+// mixing of a frame's sound). Each run loads the round, skips its first 30
+// frames (the loading and the first mirror images) and takes the CPU time of
+// the game's thread over the next N as a whole: that clock is read only where
+// they start and end, since one reading of it costs several microseconds
+// here. Between every tenth pair of frames the same run times a plain
+// 640 x 480 frame copy (614,400 bytes, memcpy, between two buffers in the
+// cache; wall clock, median), the unit the frame costs are given in: the ratio
+// of the mean frame to that copy compares across machines and loads better
+// than the times do. The CPU time spent on those copies is taken off the frames.
 //
 //   bench_frame [--frames N] [--runs R] [--dump DIR | --compare DIR]
 //
 // --dump writes every 5th presented frame of the first run of each round to
 // DIR/plain.frames and DIR/busy.frames (raw 16-bit pixels); --compare reads
 // them back and counts the pixels that differ in the frames of this build.
-// Medians over the runs are printed at the end. Timing is thread CPU time
-// (clock_gettime), so the figures include one reading of that clock.
+// Medians over the runs are printed at the end.
 #include <time.h>
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ constexpr int kWidth = 640, kHeight = 480;
 constexpr size_t kFramePixels = static_cast<size_t>(kWidth) * kHeight;
 constexpr int kWarmUpFrames = 30;
 constexpr int kDumpEvery = 5;
-constexpr int kCopyEvery = 4;
+constexpr int kCopyEvery = 10;
 constexpr int kBusyEnemies = 150;
 constexpr int kBusyItems = 30;
 constexpr int kPlayerHp = 300;
@@ -74,6 +75,12 @@ constexpr const char* kRoundSection = "[STAGE001-ROUND001]";
 double CpuMicros() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double WallMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
@@ -149,26 +156,30 @@ std::string BusyRoundIni(const std::string& demo) {
   return demo.substr(0, bodyStart) + body + added.Text() + demo.substr(bodyEnd);
 }
 
-// One plain frame copy, from a frame that was just written (as the game's
-// frame is when it is presented) into another.
+// A plain frame copy at its best: frames copied back and forth between two
+// buffers, the first copy (which brings them into the cache) untimed.
 double FrameCopyMicros() {
-  static std::vector<uint16_t> from(kFramePixels), to(kFramePixels);
-  static uint16_t value = 0;
-  std::fill(from.begin(), from.end(), ++value);
-  const double t0 = CpuMicros();
-  std::memcpy(to.data(), from.data(), kFramePixels * 2);
-  asm volatile("" : : "r"(to.data()) : "memory");
-  return CpuMicros() - t0;
+  static std::vector<uint16_t> a(kFramePixels, 0x1234), b(kFramePixels);
+  constexpr int kTimed = 4;
+  std::memcpy(b.data(), a.data(), kFramePixels * 2);
+  const double t0 = WallMicros();
+  for (int i = 0; i < kTimed; ++i) {
+    uint16_t* to = i % 2 == 0 ? a.data() : b.data();
+    std::memcpy(to, i % 2 == 0 ? b.data() : a.data(), kFramePixels * 2);
+    asm volatile("" : : "r"(to) : "memory");
+  }
+  return (WallMicros() - t0) / kTimed;
 }
 
 // --- one timed run of the round loop ----------------------------------------
 
 struct RunState {
   bool busy = false;
+  int timedFrames = 0;
   int frames = 0;  // frames started so far
-  double last = 0;
-  std::vector<double> frameMicros;
-  std::vector<double> copyMicros;  // a frame copy every kCopyEvery frames, between frames
+  double cpuStart = 0, cpuEnd = 0;
+  double excluded = 0;  // CPU time of the work between frames that is not the game's
+  std::vector<double> copyMicros;  // frame copies timed every kCopyEvery frames, between frames
   long long shown = 0;  // enemies and items on screen, summed over the timed frames
   std::vector<uint16_t>* dumpTo = nullptr;
 };
@@ -181,37 +192,39 @@ int OnScreen(const GameObject* pool, int32_t first, int32_t end) {
   return n;
 }
 
+// Runs at the start of every frame. The CPU clock is read only where the
+// timed frames start and end: a reading costs several microseconds here.
 void TimedPlayerControl() {
-  double now = CpuMicros();
-  if (run.frames > kWarmUpFrames) {
-    run.frameMicros.push_back(now - run.last);
+  ++run.frames;
+  if (run.frames == kWarmUpFrames + 1) run.cpuStart = CpuMicros();
+  if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.cpuEnd = CpuMicros();
+  const bool timed = run.frames > kWarmUpFrames && run.frames <= kWarmUpFrames + run.timedFrames;
+  if (timed) {
     run.shown += OnScreen(roundPool, 1, std::min(roundObjectCount, kRoundPoolSize)) +
                  OnScreen(itemPool, 0, kItemPoolSize);
-  }
-  ++run.frames;
-  if (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) {
-    if (const plat::headless::CapturedFrame* f = plat::headless::LastPresentedFrame()) {
-      run.dumpTo->insert(run.dumpTo->end(), f->pixels.begin(), f->pixels.end());
+    const bool extra = (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) || run.frames % kCopyEvery == 0;
+    const double t0 = extra ? CpuMicros() : 0;
+    if (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) {
+      if (const plat::headless::CapturedFrame* f = plat::headless::LastPresentedFrame()) {
+        run.dumpTo->insert(run.dumpTo->end(), f->pixels.begin(), f->pixels.end());
+      }
     }
-    now = CpuMicros();
-  }
-  if (run.frames % kCopyEvery == 0) {
-    run.copyMicros.push_back(FrameCopyMicros());
-    now = CpuMicros();
+    if (run.frames % kCopyEvery == 0) run.copyMicros.push_back(FrameCopyMicros());
+    if (extra) run.excluded += CpuMicros() - t0;
   }
   if (run.busy) roundPool[0].hp = kPlayerHp;
-  run.last = now;
   DefaultRoundFrameSteps().playerControl();
 }
 
 int32_t Done() { return 28; }
 
-// Loads stage 1 round 1 and plays it for frames frames; the per-frame CPU
-// times of the frames after the warm-up (run.shown counts what they showed,
-// run.copyMicros has the frame copies timed between them).
-std::vector<double> PlayRound(bool busy, int frames, std::vector<uint16_t>* dumpTo) {
+// Loads stage 1 round 1 and plays it; the mean CPU time of the frames after
+// the warm-up (run.shown counts what they showed, run.copyMicros has the frame
+// copies timed between them).
+double PlayRound(bool busy, int frames, std::vector<uint16_t>* dumpTo) {
   run = RunState{};
   run.busy = busy;
+  run.timedFrames = frames;
   run.dumpTo = dumpTo;
   runState.stage = 1;
   runState.round = 1;
@@ -221,9 +234,13 @@ std::vector<double> PlayRound(bool busy, int frames, std::vector<uint16_t>* dump
     std::fprintf(stderr, "bench_frame: the round did not load\n");
     std::exit(1);
   }
-  plat::headless::SetWatchdog(plat::FrameCount() + static_cast<uint32_t>(frames + kWarmUpFrames));
+  plat::headless::SetWatchdog(plat::FrameCount() + static_cast<uint32_t>(frames + kWarmUpFrames + 2));
   PlayRoundScene();
-  return run.frameMicros;
+  if (run.cpuEnd == 0) {
+    std::fprintf(stderr, "bench_frame: the round ended after %d frames\n", run.frames);
+    std::exit(1);
+  }
+  return (run.cpuEnd - run.cpuStart - run.excluded) / frames;
 }
 
 struct Args {
@@ -321,17 +338,14 @@ int main(int argc, char** argv) {
     for (Case& c : cases) {
       if (!WriteText(kRoundIni, *c.ini)) return 1;
       const bool keep = r == 0 && (!args.dump.empty() || !args.compare.empty());
-      const std::vector<double> t = PlayRound(c.busy, args.frames, keep ? &c.frames : nullptr);
-      double sum = 0;
-      for (double v : t) sum += v;
-      const double frame = t.empty() ? 0 : sum / static_cast<double>(t.size());
+      const double frame = PlayRound(c.busy, args.frames, keep ? &c.frames : nullptr);
       const double copy = Median(run.copyMicros);
       c.frameMeans.push_back(frame);
       c.copyMedians.push_back(copy);
       c.ratios.push_back(copy > 0 ? frame / copy : 0);
-      std::printf("run %d %-5s: %zu frames, %.1f enemies and items on screen, %.1f us a frame, frame copy %.2f us, "
+      std::printf("run %d %-5s: %d frames, %.1f enemies and items on screen, %.1f us a frame, frame copy %.2f us, "
                   "ratio %.1f\n",
-                  r + 1, c.name, t.size(), t.empty() ? 0.0 : static_cast<double>(run.shown) / t.size(), frame, copy,
+                  r + 1, c.name, args.frames, static_cast<double>(run.shown) / args.frames, frame, copy,
                   c.ratios.back());
     }
   }
