@@ -15,13 +15,26 @@
 namespace plat {
 namespace {
 
+// A headless log entry: the event and the number of its name in names.
+struct LoggedEvent {
+  const char* what;
+  uint32_t name;
+  bool loop;
+};
+
+// The headless log keeps the latest events: at this many, the older half goes.
+constexpr size_t kAudioLogLimit = 1 << 16;
+
 struct AudioFront {
   std::mutex mutex;  // guards everything below (the mixer locks itself)
   bool tried = false;
   bool open = false;
-  std::unordered_map<SoundHandle, std::string> names;
+  // Every name a sound or track had, once; sounds and log entries hold its number.
+  std::vector<std::string> names;
+  std::unordered_map<std::string, uint32_t> nameNumbers;
+  std::unordered_map<SoundHandle, uint32_t> soundNames;
   std::string musicName;
-  std::vector<headless::AudioEvent> log;
+  std::vector<LoggedEvent> log;
   uint32_t syncedFrame = 0;
 };
 
@@ -52,18 +65,33 @@ void SyncHeadless() {
   for (uint32_t i = 0; i < behind; ++i) TheMixer().Mix(scratch.data(), kFramesPerPresentedFrame);
 }
 
-void Log(const char* what, const std::string& name, bool loop = false) {
-  if (!IsHeadless()) return;
-  AudioFront& f = Front();
-  std::lock_guard lock(f.mutex);
+// The number of a name; the caller holds the lock.
+uint32_t NameNumber(AudioFront& f, std::string_view name) {
+  const auto [it, added] = f.nameNumbers.try_emplace(std::string(name), static_cast<uint32_t>(f.names.size()));
+  if (added) f.names.push_back(it->first);
+  return it->second;
+}
+
+// The caller holds the lock.
+void Append(AudioFront& f, const char* what, uint32_t name, bool loop) {
+  if (f.log.size() >= kAudioLogLimit) f.log.erase(f.log.begin(), f.log.begin() + kAudioLogLimit / 2);
   f.log.push_back({what, name, loop});
 }
 
-std::string NameOf(SoundHandle sound) {
+// The log is headless only: windowed play neither looks the name up nor keeps anything.
+void Log(const char* what, std::string_view name) {
+  if (!IsHeadless()) return;
   AudioFront& f = Front();
   std::lock_guard lock(f.mutex);
-  auto it = f.names.find(sound);
-  return it == f.names.end() ? std::string() : it->second;
+  Append(f, what, NameNumber(f, name), false);
+}
+
+void LogSound(const char* what, SoundHandle sound, bool loop = false) {
+  if (!IsHeadless()) return;
+  AudioFront& f = Front();
+  std::lock_guard lock(f.mutex);
+  auto it = f.soundNames.find(sound);
+  Append(f, what, it != f.soundNames.end() ? it->second : NameNumber(f, ""), loop);
 }
 
 }  // namespace
@@ -98,10 +126,10 @@ SoundHandle CreateSound(const WaveFormat& format, const std::vector<uint8_t>& sa
                         std::string_view name) {
   if (!IsAudioOpen()) return 0;
   const SoundHandle sound = TheMixer().AddSound(format, samples);
-  if (sound != 0) {
+  if (sound != 0 && IsHeadless()) {  // names serve the headless log only
     AudioFront& f = Front();
     std::lock_guard lock(f.mutex);
-    f.names[sound] = std::string(name);
+    f.soundNames[sound] = NameNumber(f, name);
   }
   return sound;
 }
@@ -111,13 +139,13 @@ void DestroySound(SoundHandle sound) {
   TheMixer().RemoveSound(sound);
   AudioFront& f = Front();
   std::lock_guard lock(f.mutex);
-  f.names.erase(sound);
+  f.soundNames.erase(sound);
 }
 
 bool PlaySound(SoundHandle sound, bool loop) {
   SyncHeadless();
   if (!TheMixer().Play(sound, loop)) return false;
-  Log("play", NameOf(sound), loop);
+  LogSound("play", sound, loop);
   return true;
 }
 
@@ -125,7 +153,7 @@ bool StopSound(SoundHandle sound) {
   SyncHeadless();
   const bool wasPlaying = TheMixer().IsPlaying(sound);
   if (!TheMixer().Stop(sound)) return false;
-  if (wasPlaying) Log("stop", NameOf(sound));
+  if (wasPlaying) LogSound("stop", sound);
   return true;
 }
 
@@ -152,7 +180,7 @@ bool OpenMusic(std::string_view gamePath, std::string* error) {
     std::lock_guard lock(f.mutex);
     f.musicName = std::string(gamePath);
   }
-  Log("music-open", std::string(gamePath));
+  Log("music-open", gamePath);
   return true;
 }
 
@@ -170,31 +198,33 @@ void CloseMusic() {
 }
 
 namespace {
-std::string MusicName() {
+// Logs an event of the open track.
+void LogMusic(const char* what) {
+  if (!IsHeadless()) return;
   AudioFront& f = Front();
   std::lock_guard lock(f.mutex);
-  return f.musicName;
+  Append(f, what, NameNumber(f, f.musicName), false);
 }
 }  // namespace
 
 bool RunMusic() {
   SyncHeadless();
   if (!TheMixer().RunMusic()) return false;
-  Log("music-run", MusicName());
+  LogMusic("music-run");
   return true;
 }
 
 bool StopMusic() {
   SyncHeadless();
   if (!TheMixer().StopMusic()) return false;
-  Log("music-stop", MusicName());
+  LogMusic("music-stop");
   return true;
 }
 
 bool RewindMusic() {
   SyncHeadless();
   if (!TheMixer().RewindMusic()) return false;
-  Log("music-rewind", MusicName());
+  LogMusic("music-rewind");
   return true;
 }
 
@@ -235,7 +265,10 @@ std::vector<int16_t> MixAudioMs(uint32_t ms) {
 std::vector<AudioEvent> AudioLog() {
   AudioFront& f = Front();
   std::lock_guard lock(f.mutex);
-  return f.log;
+  std::vector<AudioEvent> events;
+  events.reserve(f.log.size());
+  for (const LoggedEvent& e : f.log) events.push_back({e.what, f.names[e.name], e.loop});
+  return events;
 }
 
 void ClearAudioLog() {

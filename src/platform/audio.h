@@ -74,6 +74,8 @@ struct AudioEvent {
   std::string name;  // the sound's or track's name
   bool loop = false;
 };
+// The events since the last ClearAudioLog; a long run keeps the latest 32,768
+// to 65,536 of them.
 std::vector<AudioEvent> AudioLog();
 void ClearAudioLog();
 

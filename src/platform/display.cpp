@@ -32,12 +32,18 @@ DisplayResult DisplayClipper::SetWindow(WindowHandle window) {
 // ---- surface ------------------------------------------------------------
 
 DisplaySurface::~DisplaySurface() {
+  WillChangeUnpresented();
   if (thePrimary == this) thePrimary = nullptr;
+}
+
+void DisplaySurface::WillChangeUnpresented() {
+  if (IsPrimary() && IsHeadless()) detail::HeadlessPrimaryWillChange(pixels_.data());
 }
 
 DisplayResult DisplaySurface::Lock(uint16_t*& pixels, int32_t& pitch) {
   pixels = nullptr;
   if (locked_) return kDisplaySurfaceBusy;
+  WillChangeUnpresented();
   locked_ = true;
   pixels = pixels_.data();
   pitch = pitch_;
@@ -178,6 +184,7 @@ DisplayResult DisplaySurface::SetClipper(ClipperRef clipper) {
 DisplayResult DisplaySurface::SetPixelRgb(int32_t x, int32_t y, uint32_t colorRef) {
   if (locked_) return kDisplayNoDeviceContext;
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return kDisplayOk;
+  WillChangeUnpresented();
   const uint32_t r = colorRef & 0xFF, g = (colorRef >> 8) & 0xFF, b = (colorRef >> 16) & 0xFF;
   const uint16_t p = DisplayPixelLayout() == 1
                          ? static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))
@@ -190,6 +197,7 @@ DisplayResult DisplaySurface::BeginTextAccess(uint16_t*& pixels, int32_t& width,
                                               int32_t& pitch) {
   pixels = nullptr;
   if (locked_) return kDisplayNoDeviceContext;
+  WillChangeUnpresented();
   locked_ = true;
   pixels = pixels_.data();
   width = width_;

@@ -144,6 +144,8 @@ class DisplaySurface {
   friend class DisplayDevice;
   DisplaySurface() = default;
   void Present();
+  // Before the pixels of a primary change without a present.
+  void WillChangeUnpresented();
   // Top-left of the surface in blit coordinates (screen coordinates for a windowed primary).
   void Origin(int32_t& x, int32_t& y) const;
 

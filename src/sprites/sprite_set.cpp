@@ -174,6 +174,14 @@ void Sprite::DrawBlended(void* destination, int32_t x, int32_t y, int32_t clipWi
                          int32_t pitch, int32_t mirror, int32_t mode, int32_t level) const {
   if (data == nullptr) return;
   const BlendRowFunc blend = GetBlendRow(mode, level);
+  // Most blended draws of a frame are alpha level 0 (a plain copy); those go
+  // through the plain walk, without a call per run. Level 16 keeps the
+  // destination as it is.
+  if (blend == BlendRowCopy) {
+    DrawClipped(destination, x, y, clipWidth, clipHeight, pitch, mirror);
+    return;
+  }
+  if (blend == BlendRowKeepDest) return;
   const rle::Target t = MakeTarget(destination, clipWidth, clipHeight, pitch);
   if (runLength != 0) {
     const uint8_t* const* mirrored = mirror != 0 && blend != nullptr ? MirrorRows() : nullptr;

@@ -80,6 +80,23 @@ TEST_F(SoundSlots, PlayTwiceStartsOnceThenAgainAfterTheEnd) {
   EXPECT_EQ(Log("play"), (std::vector<std::string>{"SOUND//s1.wav", "SOUND//s1.wav"}));
 }
 
+TEST_F(SoundSlots, ALongRunKeepsTheLatestEventsOfTheLog) {
+  for (int i = 0; i < 40000; ++i) {
+    PlaySoundEffect(1, 0);
+    StopSoundEffect(1);
+  }
+  PlaySoundEffect(2, 1);
+  const std::vector<plat::headless::AudioEvent> log = plat::headless::AudioLog();
+  EXPECT_GE(log.size(), 32768u);
+  EXPECT_LE(log.size(), 65536u);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.back().what, "play");
+  EXPECT_EQ(log.back().name, "SOUND//s2.wav");
+  EXPECT_TRUE(log.back().loop);
+  EXPECT_EQ(log[log.size() - 2].what, "stop");
+  EXPECT_EQ(log[log.size() - 2].name, "SOUND//s1.wav");
+}
+
 TEST_F(SoundSlots, RestartJumpsBackToTheBeginning) {
   RestartSoundEffect(2, 0);
   plat::headless::MixAudioMs(60);

@@ -89,6 +89,35 @@ TEST_F(PresentTest, AKnownPictureLandsOneToOneWindowedAndFullScreen) {
   }
 }
 
+TEST_F(PresentTest, TheLastPresentedFrameStaysAsShownWhenThePrimaryChangesUnpresented) {
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full screen" : "windowed");
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(OpenGame(full));
+    DrawKnownPicture(*renderTarget);
+    const std::vector<uint16_t> shown = Pixels(*renderTarget);
+    PresentFrame();
+    uint16_t* p = primarySurface->Lock();
+    ASSERT_NE(p, nullptr);
+    std::fill(p, p + 640 * 10, uint16_t{0x1234});
+    primarySurface->Unlock();
+    const auto* frame = plat::headless::LastPresentedFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->pixels == shown);
+
+    // Presented again, the frame is the new one; it outlives the surfaces.
+    renderTarget->Fill(0x0841);
+    const std::vector<uint16_t> second = Pixels(*renderTarget);
+    PresentFrame();
+    ReleaseSurfaces();
+    frame = plat::headless::LastPresentedFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->presentNumber, 2u);
+    EXPECT_TRUE(frame->pixels == second);
+  }
+}
+
 TEST_F(PresentTest, NothingIsPresentedWhileTheSurfacesAreGone) {
   ASSERT_TRUE(OpenGame(true));
   ReleaseSurfaces();

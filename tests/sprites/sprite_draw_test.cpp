@@ -48,13 +48,17 @@ const Placement kPlacements[] = {
     {2147483000, 0, true}, {-2147483000, -2147483000, false},
 };
 
-TEST(SpriteDraw, ClippedAndMirroredRunLengthAndRawMatchTheReference) {
-  // Short runs, a raw picture, and run-length rows that are one long run each.
+// Three 30 x 12 pictures: short runs, raw, and run-length rows that are one long run each.
+std::vector<SprPicture> ThreeKindsOfPicture() {
   SprPicture longRuns = PatternPicture(30, 12, false);
   longRuns.runLength = true;
-  const SprPicture pictures[] = {PatternPicture(30, 12, true), PatternPicture(30, 12, false), longRuns};
+  return {PatternPicture(30, 12, true), PatternPicture(30, 12, false), longRuns};
+}
+
+TEST(SpriteDraw, ClippedAndMirroredRunLengthAndRawMatchTheReference) {
+  const std::vector<SprPicture> pictures = ThreeKindsOfPicture();
   SpriteSet set;
-  LoadPictures(set, {pictures[0], pictures[1], pictures[2]});
+  LoadPictures(set, pictures);
   for (int index = 0; index < 3; ++index)
     for (const Placement& p : kPlacements) {
       SCOPED_TRACE(testing::Message() << "sprite " << index << " at " << p.x << ", " << p.y
@@ -197,6 +201,28 @@ TEST_F(BlendedDraw, ClippedAndMirroredBlendsPlacePixelsLikeTheOpaqueWalk) {
       }
       ExpectSame(got, want);
     }
+}
+
+TEST_F(BlendedDraw, CopyingLevelsDrawLikeThePlainWalkAndKeepingLevelsDrawNothing) {
+  const std::vector<SprPicture> pictures = ThreeKindsOfPicture();
+  SpriteSet set;
+  LoadPictures(set, pictures);
+  struct Blend {
+    int32_t mode, level;
+    bool copies;  // else keeps the destination
+  };
+  const Blend blends[] = {{1, 0, true}, {0, 0, true}, {0, 9, true}, {1, -3, true}, {1, 16, false}, {1, 40, false}};
+  for (const Blend& b : blends)
+    for (int index = 0; index < 3; ++index)
+      for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(testing::Message() << "mode " << b.mode << " level " << b.level << ", sprite " << index
+                                        << " at " << p.x << ", " << p.y << (p.mirror ? " mirrored" : ""));
+        SentinelSurface got(48, 20), want(48, 20);
+        set.DrawBlend(got.Data(), index, p.x, p.y, got.clipWidth, got.clipHeight, got.Pitch(), p.mirror, b.mode,
+                      b.level);
+        if (b.copies) ReferenceDraw(want, pictures[index], p.x, p.y, p.mirror);
+        ExpectSame(got, want);
+      }
 }
 
 TEST_F(BlendedDraw, ScreenModeOfLongRunsFromOddAddresses) {

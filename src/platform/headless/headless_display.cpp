@@ -14,6 +14,34 @@ namespace {
 
 headless::CapturedFrame* lastFrame = nullptr;  // allocated on first present
 uint32_t presentCount = 0;
+
+// The primary's pixels as last presented. The frame is copied out of the
+// primary only when it is read, or before the primary changes without being
+// presented again, so presenting a frame costs no copy of its own.
+struct PendingFrame {
+  const uint16_t* pixels = nullptr;  // null: nothing waiting
+  int32_t width = 0, height = 0, pitch = 0, is565 = 1;
+  bool fullScreen = false;
+  uint32_t presentNumber = 0;
+};
+PendingFrame pending;
+
+void TakePendingFrame() {
+  if (pending.pixels == nullptr) return;
+  if (lastFrame == nullptr) lastFrame = new headless::CapturedFrame();
+  headless::CapturedFrame& frame = *lastFrame;
+  frame.width = pending.width;
+  frame.height = pending.height;
+  frame.is565 = pending.is565;
+  frame.fullScreen = pending.fullScreen;
+  frame.presentNumber = pending.presentNumber;
+  frame.pixels.resize(static_cast<size_t>(pending.width) * static_cast<size_t>(pending.height));
+  for (int32_t y = 0; y < pending.height; ++y) {
+    const uint16_t* row = pending.pixels + static_cast<size_t>(y) * static_cast<size_t>(pending.pitch / 2);
+    std::copy(row, row + pending.width, frame.pixels.begin() + static_cast<long>(y) * pending.width);
+  }
+  pending.pixels = nullptr;
+}
 int32_t chosenLayout = 1;
 bool layoutRead = false;
 std::vector<DesktopMode> modeRequests;
@@ -26,18 +54,11 @@ namespace detail {
 
 void HeadlessPresent(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch,
                      int32_t is565, bool fullScreen) {
-  if (lastFrame == nullptr) lastFrame = new headless::CapturedFrame();
-  headless::CapturedFrame& frame = *lastFrame;
-  frame.width = width;
-  frame.height = height;
-  frame.is565 = is565;
-  frame.fullScreen = fullScreen;
-  frame.presentNumber = ++presentCount;
-  frame.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  for (int32_t y = 0; y < height; ++y) {
-    const uint16_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch / 2);
-    std::copy(row, row + width, frame.pixels.begin() + static_cast<long>(y) * width);
-  }
+  pending = PendingFrame{pixels, width, height, pitch, is565, fullScreen, ++presentCount};
+}
+
+void HeadlessPrimaryWillChange(const uint16_t* pixels) {
+  if (pending.pixels == pixels) TakePendingFrame();
 }
 
 bool HeadlessReadDesktopMode(DesktopMode& out) {
@@ -72,7 +93,10 @@ bool SetPixelLayout(int32_t is565) {
   return true;
 }
 
-const CapturedFrame* LastPresentedFrame() { return presentCount == 0 ? nullptr : lastFrame; }
+const CapturedFrame* LastPresentedFrame() {
+  TakePendingFrame();
+  return presentCount == 0 ? nullptr : lastFrame;
+}
 
 uint32_t PresentCount() { return presentCount; }
 
@@ -128,6 +152,7 @@ void RefuseDesktopModesAbove(int32_t frequency) { refuseAbove = frequency; }
 void SetDesktopMode(const DesktopMode& mode) { virtualDesktop = mode; }
 
 void ResetDisplayState() {
+  pending = PendingFrame{};
   delete lastFrame;
   lastFrame = nullptr;
   presentCount = 0;

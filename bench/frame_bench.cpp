@@ -1,0 +1,385 @@
+// Whole round frames: the real round loop, headless, on the demo tree.
+//
+// The demo tree is written by the demodata program of this build into a
+// temporary folder; the game is started headless in it and round 1 of stage 1
+// is loaded and played by PlayRoundScene, with the player standing still,
+// twice over:
+//
+//   plain  the round as the demo tree has it;
+//   busy   the same round with 150 enemies (brawlers and gunners, spread over
+//          the whole stage) and 30 item boxes: about 50 objects are on screen.
+//          The player's hit points are topped up every frame, so that the
+//          round goes on for the whole run.
+//
+// A frame is one pass of the loop (messages, input, object handlers, camera,
+// world, drawing, presenting, frame timer, and in these headless runs the
+// mixing of a frame's sound). Each run loads the round, skips its first 30
+// frames (the loading and the first mirror images) and takes the CPU time of
+// the game's thread over the next N as a whole: that clock is read only where
+// they start and end, since one reading of it costs several microseconds
+// here. Between every tenth pair of frames the same run times a plain
+// 640 x 480 frame copy (614,400 bytes, memcpy, between two buffers in the
+// cache; wall clock, median), the unit the frame costs are given in: the ratio
+// of the mean frame to that copy compares across machines and loads better
+// than the times do. The CPU time spent on those copies is taken off the frames.
+//
+//   bench_frame [--frames N] [--runs R] [--dump DIR | --compare DIR]
+//
+// --dump writes every 5th presented frame of the first run of each round to
+// DIR/plain.frames and DIR/busy.frames (raw 16-bit pixels); --compare reads
+// them back and counts the pixels that differ in the frames of this build.
+// Medians over the runs are printed at the end.
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "datafiles/ini_writer.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "round/game_scene.h"
+#include "round/pools.h"
+#include "round/round_load.h"
+#include "round/round_loop.h"
+#include "round/run_state.h"
+
+#ifndef PELUMIA_DEMODATA
+#error "PELUMIA_DEMODATA must name the demodata program"
+#endif
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr size_t kFramePixels = static_cast<size_t>(kWidth) * kHeight;
+constexpr int kWarmUpFrames = 30;
+constexpr int kDumpEvery = 5;
+constexpr int kCopyEvery = 10;
+constexpr int kBusyEnemies = 150;
+constexpr int kBusyItems = 30;
+constexpr int kPlayerHp = 300;
+constexpr int kGround = 351;  // standing on the demo map's floor row
+constexpr const char* kRoundIni = "Data/Ini/Pelumia.ini";
+constexpr const char* kRoundSection = "[STAGE001-ROUND001]";
+
+double CpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double WallMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// The key of an INI line ("key = value"), or "" for other lines.
+std::string KeyOf(const std::string& line) {
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return "";
+  size_t end = eq;
+  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  return line.substr(0, end);
+}
+
+bool IsPlacementKey(const std::string& key) {
+  if (key == "total" || key == "item") return true;
+  for (const char* prefix : {"spritepos", "sprite", "Itemtype", "Item"}) {
+    const size_t n = std::strlen(prefix);
+    if (key.size() > n && key.compare(0, n, prefix) == 0 &&
+        key.find_first_not_of("0123456789", n) == std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The demo's round section with its enemies and items replaced by the busy
+// round's. Everything else of the round (map, sets, lift, door, music) stays.
+std::string BusyRoundIni(const std::string& demo) {
+  const size_t at = demo.find(kRoundSection);
+  if (at == std::string::npos) return "";
+  const size_t bodyStart = demo.find('\n', at) + 1;
+  size_t bodyEnd = demo.find("\n[", bodyStart);
+  bodyEnd = bodyEnd == std::string::npos ? demo.size() : bodyEnd + 1;
+
+  std::string body;
+  std::istringstream lines(demo.substr(bodyStart, bodyEnd - bodyStart));
+  for (std::string line; std::getline(lines, line);) {
+    if (!IsPlacementKey(KeyOf(line))) body += line + "\n";
+  }
+  IniWriter added;
+  added.Int("total", kBusyEnemies);
+  constexpr int kKinds[] = {9, 13, 17};  // two brawlers (set 0) and a gunner (set 1)
+  for (int i = 0; i < kBusyEnemies; ++i) {
+    const int x = 120 + i * 1760 / kBusyEnemies;
+    const int kind = kKinds[i % 3];
+    added.IntList("sprite" + std::to_string(i), {x, kGround, kind, kind >= 17 ? 1 : 0});
+    added.IntList("spritepos" + std::to_string(i), {x - 60, kGround});
+  }
+  added.Int("item", kBusyItems);
+  for (int i = 0; i < kBusyItems; ++i) {
+    added.IntList("Item" + std::to_string(i), {200 + i * 57, kGround, 2 + i % 7, 0});
+    added.IntList("Itemtype" + std::to_string(i), {1, 0});
+  }
+  return demo.substr(0, bodyStart) + body + added.Text() + demo.substr(bodyEnd);
+}
+
+// A plain frame copy at its best: frames copied back and forth between two
+// buffers, the first copy (which brings them into the cache) untimed.
+double FrameCopyMicros() {
+  static std::vector<uint16_t> a(kFramePixels, 0x1234), b(kFramePixels);
+  constexpr int kTimed = 4;
+  std::memcpy(b.data(), a.data(), kFramePixels * 2);
+  const double t0 = WallMicros();
+  for (int i = 0; i < kTimed; ++i) {
+    uint16_t* to = i % 2 == 0 ? a.data() : b.data();
+    std::memcpy(to, i % 2 == 0 ? b.data() : a.data(), kFramePixels * 2);
+    asm volatile("" : : "r"(to) : "memory");
+  }
+  return (WallMicros() - t0) / kTimed;
+}
+
+// --- one timed run of the round loop ----------------------------------------
+
+struct RunState {
+  bool busy = false;
+  int timedFrames = 0;
+  int frames = 0;  // frames started so far
+  double cpuStart = 0, cpuEnd = 0;
+  double excluded = 0;  // CPU time of the work between frames that is not the game's
+  std::vector<double> copyMicros;  // frame copies timed every kCopyEvery frames, between frames
+  long long shown = 0;  // enemies and items on screen, summed over the timed frames
+  std::vector<uint16_t>* dumpTo = nullptr;
+};
+RunState run;
+
+// Active objects whose last drawn rectangle lies in the 640-wide view.
+int OnScreen(const GameObject* pool, int32_t first, int32_t end) {
+  int n = 0;
+  for (int32_t i = first; i < end; ++i) n += pool[i].active != 0 && pool[i].rect.right > 0 && pool[i].rect.left < kWidth;
+  return n;
+}
+
+// Runs at the start of every frame. The CPU clock is read only where the
+// timed frames start and end: a reading costs several microseconds here.
+void TimedPlayerControl() {
+  ++run.frames;
+  if (run.frames == kWarmUpFrames + 1) run.cpuStart = CpuMicros();
+  if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.cpuEnd = CpuMicros();
+  const bool timed = run.frames > kWarmUpFrames && run.frames <= kWarmUpFrames + run.timedFrames;
+  if (timed) {
+    run.shown += OnScreen(roundPool, 1, std::min(roundObjectCount, kRoundPoolSize)) +
+                 OnScreen(itemPool, 0, kItemPoolSize);
+    const bool extra = (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) || run.frames % kCopyEvery == 0;
+    const double t0 = extra ? CpuMicros() : 0;
+    if (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) {
+      if (const plat::headless::CapturedFrame* f = plat::headless::LastPresentedFrame()) {
+        run.dumpTo->insert(run.dumpTo->end(), f->pixels.begin(), f->pixels.end());
+      }
+    }
+    if (run.frames % kCopyEvery == 0) run.copyMicros.push_back(FrameCopyMicros());
+    if (extra) run.excluded += CpuMicros() - t0;
+  }
+  if (run.busy) roundPool[0].hp = kPlayerHp;
+  DefaultRoundFrameSteps().playerControl();
+}
+
+int32_t Done() { return 28; }
+
+// Loads stage 1 round 1 and plays it; the mean CPU time of the frames after
+// the warm-up (run.shown counts what they showed, run.copyMicros has the frame
+// copies timed between them).
+double PlayRound(bool busy, int frames, std::vector<uint16_t>* dumpTo) {
+  run = RunState{};
+  run.busy = busy;
+  run.timedFrames = frames;
+  run.dumpTo = dumpTo;
+  runState.stage = 1;
+  runState.round = 1;
+  runState.lives = 3;
+  runState.maxHp = kPlayerHp;
+  if (StartRound() != 28) {
+    std::fprintf(stderr, "bench_frame: the round did not load\n");
+    std::exit(1);
+  }
+  plat::headless::SetWatchdog(plat::FrameCount() + static_cast<uint32_t>(frames + kWarmUpFrames + 2));
+  PlayRoundScene();
+  if (run.cpuEnd == 0) {
+    std::fprintf(stderr, "bench_frame: the round ended after %d frames\n", run.frames);
+    std::exit(1);
+  }
+  return (run.cpuEnd - run.cpuStart - run.excluded) / frames;
+}
+
+struct Args {
+  int frames = 600;
+  int runs = 5;
+  std::string dump, compare;
+};
+
+Args ParseArgs(int argc, char** argv) {
+  Args a;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--frames" && hasValue) {
+      a.frames = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--runs" && hasValue) {
+      a.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--dump" && hasValue) {
+      a.dump = std::filesystem::absolute(argv[++i]).string();
+    } else if (arg == "--compare" && hasValue) {
+      a.compare = std::filesystem::absolute(argv[++i]).string();
+    } else {
+      std::fprintf(stderr, "usage: bench_frame [--frames N] [--runs R] [--dump DIR | --compare DIR]\n");
+      std::exit(2);
+    }
+  }
+  return a;
+}
+
+// Pixels of dumped frames that differ; -1 when the frame counts differ.
+long long DifferingPixels(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after) {
+  if (before.size() != after.size()) return -1;
+  long long n = 0;
+  for (size_t i = 0; i < before.size(); ++i) n += before[i] != after[i];
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Static objects of the game read the backend before main: run again with
+  // it chosen in the environment.
+  const char* backend = std::getenv("PELUMIA_BACKEND");
+  if (backend == nullptr || std::strcmp(backend, "headless") != 0) {
+    setenv("PELUMIA_BACKEND", "headless", 1);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    execv(self.c_str(), argv);
+    std::perror("bench_frame: execv");
+    return 1;
+  }
+  const Args args = ParseArgs(argc, argv);
+  char folderTemplate[] = "/tmp/pelumia-frame-bench-XXXXXX";
+  if (mkdtemp(folderTemplate) == nullptr) {
+    std::perror("bench_frame: mkdtemp");
+    return 1;
+  }
+  const std::string folder = folderTemplate;
+  const std::string tree = folder + "/tree";
+  const std::string command = std::string(PELUMIA_DEMODATA) + " '" + tree + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "bench_frame: %s failed\n", command.c_str());
+    return 1;
+  }
+  if (chdir(tree.c_str()) != 0) return 1;
+  const std::string demoIni = ReadText(kRoundIni);
+  const std::string busyIni = BusyRoundIni(demoIni);
+  if (busyIni.empty()) {
+    std::fprintf(stderr, "bench_frame: %s has no %s\n", kRoundIni, kRoundSection);
+    return 1;
+  }
+
+  if (!plat::SelectBackend(plat::Backend::Headless)) {
+    std::fprintf(stderr, "bench_frame: the headless backend cannot be chosen\n");
+    return 1;
+  }
+  plat::headless::RegisterInputVerbs();
+  if (InitGame(kWidth, kHeight, 16) != 1) {
+    std::fprintf(stderr, "bench_frame: the game did not start\n");
+    return 1;
+  }
+  skipIntros = 1;
+  roundScenes.briefingScene = Done;
+  roundScenes.roundLoadingScene = Done;
+  roundFrameSteps.playerControl = TimedPlayerControl;
+
+  struct Case {
+    const char* name;
+    bool busy;
+    const std::string* ini;
+    std::vector<double> frameMeans, copyMedians, ratios;
+    std::vector<uint16_t> frames;
+  };
+  Case cases[] = {{"plain", false, &demoIni, {}, {}, {}, {}}, {"busy", true, &busyIni, {}, {}, {}, {}}};
+  for (int r = 0; r < args.runs; ++r) {
+    for (Case& c : cases) {
+      if (!WriteText(kRoundIni, *c.ini)) return 1;
+      const bool keep = r == 0 && (!args.dump.empty() || !args.compare.empty());
+      const double frame = PlayRound(c.busy, args.frames, keep ? &c.frames : nullptr);
+      const double copy = Median(run.copyMicros);
+      c.frameMeans.push_back(frame);
+      c.copyMedians.push_back(copy);
+      c.ratios.push_back(copy > 0 ? frame / copy : 0);
+      std::printf("run %d %-5s: %d frames, %.1f enemies and items on screen, %.1f us a frame, frame copy %.2f us, "
+                  "ratio %.1f\n",
+                  r + 1, c.name, args.frames, static_cast<double>(run.shown) / args.frames, frame, copy,
+                  c.ratios.back());
+    }
+  }
+  ShutdownGame();
+  if (chdir("/") == 0) std::filesystem::remove_all(folder);
+
+  std::printf("\nmedians of %d runs (frame copy: 640 x 480 16-bit pixels, memcpy, timed between the frames)\n",
+              args.runs);
+  for (const Case& c : cases) {
+    std::printf("%-5s round frame: %.1f us, frame copy %.2f us, ratio %.1f frame copies\n", c.name,
+                Median(c.frameMeans), Median(c.copyMedians), Median(c.ratios));
+  }
+  std::printf("(goal: a busy frame costs at most 12 frame copies)\n");
+
+  for (const Case& c : cases) {
+    const std::string path = (args.dump.empty() ? args.compare : args.dump) + "/" + c.name + ".frames";
+    if (!args.dump.empty()) {
+      std::filesystem::create_directories(args.dump);
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(c.frames.data()), static_cast<std::streamsize>(c.frames.size() * 2));
+      std::printf("%s: %zu frames written to %s\n", c.name, c.frames.size() / kFramePixels, path.c_str());
+    } else if (!args.compare.empty()) {
+      std::vector<uint16_t> before(std::filesystem::exists(path) ? std::filesystem::file_size(path) / 2 : 0);
+      std::ifstream in(path, std::ios::binary);
+      in.read(reinterpret_cast<char*>(before.data()), static_cast<std::streamsize>(before.size() * 2));
+      const long long differing = DifferingPixels(before, c.frames);
+      if (differing < 0) {
+        std::printf("%s: %zu frames before, %zu now: not comparable\n", c.name, before.size() / kFramePixels,
+                    c.frames.size() / kFramePixels);
+      } else {
+        std::printf("%s: %zu frames compared with %s: %lld differing pixels\n", c.name,
+                    c.frames.size() / kFramePixels, path.c_str(), differing);
+      }
+    }
+  }
+  return 0;
+}
