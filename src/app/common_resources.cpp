@@ -144,29 +144,3 @@ int32_t LoadInterfaceSprites() {
 }
 
 void FreeInterfaceSprites() { hudSprites.Free(); }
-
-void ResetRunState() {
-  runState.stage = 1;
-  runState.round = 1;
-  runState.lives = 3;
-  runState.maxHp = 300;
-  runState.coins = 0;
-  runState.score = 0;
-  runState.keyA = 0;
-  runState.keyB = 0;
-  runState.keyC = 0;
-  runState.doorKeys = 0;
-  for (int32_t& stock : runState.itemStock) stock = 0;
-  runState.itemTotal = 0;
-  runState.stageClearValue = 0;
-  noSaveRound = 0;
-  carriedWeaponLevel = 0;
-  itemUseRequested = 0;
-  carriedHp = 0;
-  hintStock = 0;
-  hintKey = 0;
-  hintKeyShown = 0;
-  hintStockShown = 0;
-  hintDoorKeyShown = 0;
-  timeLeft = 0;
-}

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "round/round_state.h"
+
 int32_t PlayLogoMovie(const char* path);
 int32_t LoadingScene();
 int32_t TitleScene();
@@ -11,6 +13,5 @@ int32_t StoryStillScene(int32_t which);
 int32_t TitleStillScene(int32_t which, uint32_t lastPageTimeoutMs);
 int32_t GameScene(int32_t entryScene);
 
-void ResetRunState();
 int32_t LoadCommonResources(int32_t stage, int32_t round);
 void ReleaseCommonResources();

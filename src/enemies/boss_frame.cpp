@@ -1,5 +1,6 @@
 #include "enemies/boss_frame.h"
 
+#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "core/random.h"
 #include "platform/clock.h"
@@ -24,6 +25,17 @@ constexpr int32_t kShowerPowerStep = 10;
 constexpr int32_t kExplosionSpread = 10;  // rand() % 10 steps of 10 px
 constexpr int32_t kSecondBlastOffset = 50;
 constexpr int32_t kShadowLimit = 19;
+
+// The next explosion waits for the last one the sequence spawned: a
+// play-once explosion still alive in its slot. Whatever else holds the slot
+// now (the explosion ended and another owner took it) does not hold the
+// sequence up.
+bool ExplosionRuns(int32_t slot) {
+  if (slot < 0 || slot >= kEffectPoolSize) return false;
+  const GameObject& e = effectPool[slot];
+  return e.active != 0 && e.kind == kEffectOnce &&
+         e.GetSpriteSet() == &effectSpriteSets[kEffectBossExplosionA].sprites;
+}
 
 }  // namespace
 
@@ -83,8 +95,10 @@ void RunBossDeathSequence(int32_t index, const BossDeathParams& params) {
     return;
   }
 
-  if (effectPool[0].active == 0) {
+  if (!ExplosionRuns(boss.linkedEffect)) {
     // The boss's score is paid once, with its first explosion.
+    // Whatever the boss held before it fell (boss 2's suction) goes first.
+    if (explosions == 0) ReleaseEffect(boss.linkedEffect);
     if (explosions == 0) runState.score += boss.scoreValue;
     const int32_t ex = boss.x + kExplosionSpread * (GameRand() % 10);
     const int32_t ey = boss.y + kExplosionSpread * (GameRand() % 10) + params.explosionDy;
@@ -100,9 +114,9 @@ void RunBossDeathSequence(int32_t index, const BossDeathParams& params) {
 }
 
 void ReleaseBossAttackLock(GameObject& boss) {
-  if (boss.stateTime != 0 && BossMsSince(boss.stateTime) > kBossAttackLockMs) {
+  if (boss.lastTime != 0 && BossMsSince(boss.lastTime) > kBossAttackLockMs) {
     bossAttackLock = 0;
-    boss.stateTime = 0;
+    boss.lastTime = 0;
   }
 }
 

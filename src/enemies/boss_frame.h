@@ -1,8 +1,9 @@
 // What the eight boss handlers share: the attack lock, the frame skeleton
 // (death check, lock release, draw-list entry, pause gate, animation step,
 // screen rectangle) and the death sequence of bosses 1 to 7: four
-// explosions, each waiting for effect slot 0 to be free, then the item shower
-// and the boss's removal, which lets the round loop end the round.
+// explosions, each waiting for the one before it (held in the boss's
+// linkedEffect) to end, then the item shower and the boss's removal, which
+// lets the round loop end the round.
 //
 // The combat code sets a boss's state to 6 when a shot touches it, takes hit
 // points unless its shield is 1, and sets bossBeaten when a hit finds it with
@@ -14,8 +15,14 @@
 class GameObject;
 
 // Set by boss 1 when it stops to attack, cleared by every boss handler 4000 ms
-// after the boss's stateTime, and by the round loop when a boss round restarts.
+// after the boss's lastTime, and by the death restart.
 extern int32_t bossAttackLock;
+
+// The timers of a boss have fields of their own: the combat code clears
+// stateTime at every hit (the dizzy clock of the other enemies), which must
+// neither cut short nor freeze a boss's wait.
+//   lastTime  ms time the attack lock's wait began (0 = none)
+//   auxC      bosses 4 and 7: ms time the hit reaction began
 
 // Death explosions spawned so far, per boss kind (index 1..7; 0 and 8 unused).
 // A round load leaves them alone; each returns to 0 when its boss vanishes, so
@@ -53,8 +60,8 @@ void RunBossDeathSequence(int32_t index, const BossDeathParams& params);
 // 40 px steps, each with its sparkle.
 void SpawnBossItemShower(int32_t x, int32_t y);
 
-// Step 2 of the skeleton: clears bossAttackLock and stateTime once more than
-// 4000 ms have passed since stateTime (when it is not 0).
+// Step 2 of the skeleton: clears bossAttackLock and lastTime once more than
+// 4000 ms have passed since lastTime (when it is not 0).
 void ReleaseBossAttackLock(GameObject& boss);
 // The draw-list entry of roundPool[index] (visible 1, its layer); -1 when full.
 int32_t AddBossDrawEntry(int32_t index);

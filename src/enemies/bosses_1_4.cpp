@@ -69,7 +69,7 @@ void Boss1Actions(int32_t index) {
         if (boss1VolleyCount >= kBoss1Volleys) {
           StartBossAnimation(b, 6);
           b.x += 4;
-          b.stateTime = BossNow();
+          b.lastTime = BossNow();
         } else {
           b.bossFlag = 0;
         }
@@ -109,8 +109,7 @@ void Boss2Rain() {
 }
 
 void FreeBossEffect(GameObject& b) {
-  if (b.linkedEffect != -1) FreeEffect(b.linkedEffect);
-  b.linkedEffect = -1;
+  ReleaseEffect(b.linkedEffect);
 }
 
 void Boss2Actions(int32_t index) {
@@ -593,7 +592,7 @@ void UpdateBoss4(int32_t index) {
 
   if (b.state != 0) {
     if (b.invulnerable != 0) {
-      if (BossMsSince(b.stateTime) > kSlowBossHurtMs && b.animation != 9) {
+      if (BossMsSince(b.auxC) > kSlowBossHurtMs && b.animation != 9) {
         b.state = kStateNormal;
         b.invulnerable = 0;
         b.shield = 0;  // a flight contact's hit lock ends with the reaction
@@ -601,7 +600,7 @@ void UpdateBoss4(int32_t index) {
     } else {
       if (s.phase == 0) SetSlowBossAnimation(b, 9);
       if (s.phase != 2) s.phase += 1;
-      b.stateTime = BossNow();
+      b.auxC = BossNow();
       b.invulnerable = 1;
       b.busy = 0;
     }

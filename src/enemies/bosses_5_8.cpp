@@ -449,14 +449,14 @@ void UpdateBoss7(int32_t index) {
 
   if (b.state != 0) {
     if (b.invulnerable != 0) {
-      if (BossMsSince(b.stateTime) > kSlowBossHurtMs && b.animation != 11) {
+      if (BossMsSince(b.auxC) > kSlowBossHurtMs && b.animation != 11) {
         b.state = kStateNormal;
         b.invulnerable = 0;
         b.shield = 0;  // a flight contact's hit lock ends with the reaction
       }
     } else {
       SetSlowBossAnimation(b, 11);
-      b.stateTime = BossNow();
+      b.auxC = BossNow();
       b.invulnerable = 1;
       b.busy = 0;
       const Boss7Tracker& first = boss7Script.trackers[0];

@@ -39,9 +39,9 @@ void DiverExplode(GameObject& e) {
   if (player.shield == 0) {
     player.state = kStateHurt;
     player.hp -= kExplosionDamage;
-  } else if (shieldEffect != -1) {
-    // The shield takes the blast; its flag stays as it is.
-    FreeEffect(shieldEffect);
+  } else {
+    // The shield takes the blast.
+    DropShield(player);
   }
 }
 

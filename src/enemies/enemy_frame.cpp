@@ -146,10 +146,7 @@ void PlaceStars(GameObject& enemy, int32_t offset) {
 
 }  // namespace
 
-void FreeEnemyStars(GameObject& enemy) {
-  if (GameObject* stars = StarsOf(enemy)) stars->active = 0;
-  enemy.linkedEffect = -1;
-}
+void FreeEnemyStars(GameObject& enemy) { ReleaseEffect(enemy.linkedEffect); }
 
 void EnemyAnimationStep(GameObject& enemy) {
   enemy.animCounter += 1;

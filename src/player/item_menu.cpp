@@ -118,7 +118,7 @@ void ApplyItemPickup(int32_t itemType) {
     case 16:  // companion shield
       // A second shield replaces the picture of the first rather than leaving
       // it behind where it was.
-      if (p.shield != 0) FreeEffect(shieldEffect);
+      ReleaseEffect(shieldEffect);
       p.shield = 1;
       shieldEffect = SpawnEffect(kEffectLoop, p.x, p.y - 40, kShieldEffectType, 0);
       PlaySoundEffect(kShieldSound, 0);

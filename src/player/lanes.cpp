@@ -180,7 +180,7 @@ void UpdatePlayerLane(int32_t index) {
   SpawnEffect(kEffectOnce, it.x, it.y - 20, kPickUpEffect, 1);
   it.active = 0;
   // Its glow goes with it.
-  if (it.linkedEffect != -1) FreeEffect(it.linkedEffect);
+  ReleaseEffect(it.linkedEffect);
   ApplyItemPickup(it.dropItem);
   PlaySoundEffect(kPickUpSound, 0);
 }

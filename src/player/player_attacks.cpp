@@ -28,8 +28,6 @@ constexpr int32_t kChargeReach[3] = {300, 350, 400};
 
 constexpr int32_t kMuzzleEffect = 15;
 constexpr int32_t kChargeFlashEffect = 10;
-constexpr int32_t kGlowFirstEffect = 8;
-constexpr int32_t kGlowNextEffect = 9;
 
 GameObject& Player() { return roundPool[0]; }
 
@@ -49,9 +47,7 @@ void Muzzle(int32_t x, int32_t y, int32_t animation) {
   if (slot >= 0 && slot < kEffectPoolSize) effectPool[slot].SetAnimation(animation);
 }
 
-void GlowOff(const GameObject& p) {
-  if (p.linkedEffect >= 0 && p.linkedEffect < kEffectPoolSize) effectPool[p.linkedEffect].active = 0;
-}
+void GlowOff(GameObject& p) { ReleaseEffect(p.linkedEffect); }
 
 // Starts a shooting action.
 void StartShot(GameObject& p, int32_t action) {
@@ -187,11 +183,11 @@ void PlayerChargeEvent(int32_t lostAction, int stopHum) {
     const int32_t gx = p.mirror != 0 ? p.x + 20 : p.x - 20;
     const int32_t gy = p.y - 10;
     if (p.chargeCount == 0) {
-      p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kGlowFirstEffect, 0);
+      p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kChargeGlowEffect, 0);
     } else {
       GlowOff(p);
-      SpawnEffect(kEffectOnce, gx, gy, kGlowFirstEffect, 0);
-      p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kGlowNextEffect, 0);
+      SpawnEffect(kEffectOnce, gx, gy, kChargeGlowEffect, 0);
+      p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kChargeGlowNextEffect, 0);
     }
     p.bossFlag = 1;
     PlaySoundEffect(7, 0);

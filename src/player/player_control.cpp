@@ -1,6 +1,7 @@
 // The player's control in side-view rounds.
 #include "player/player_control.h"
 
+#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "input/game_actions.h"
 #include "input/key_latches.h"
@@ -48,9 +49,19 @@ GameObject& Player() { return roundPool[0]; }
 
 bool EffectSlotValid(int32_t slot) { return slot >= 0 && slot < kEffectPoolSize; }
 
-// The effect attached to the player is switched off; linkedEffect keeps its value.
-void LinkedEffectOff(const GameObject& p) {
-  if (EffectSlotValid(p.linkedEffect)) effectPool[p.linkedEffect].active = 0;
+// The flight trail plays once and frees itself, and its slot may then go to
+// another owner: once the slot no longer shows one of the player's own
+// effects (the charge glows, the trail), the player lets go of the index
+// before anything moves or frees through it.
+void ForgetEndedLinkedEffect(GameObject& p) {
+  if (!EffectSlotValid(p.linkedEffect)) return;
+  const GameObject& e = effectPool[p.linkedEffect];
+  const SpriteSet* shown = e.GetSpriteSet();
+  bool own = false;
+  for (int32_t type : {kChargeGlowEffect, kChargeGlowNextEffect, kFlightTrailEffect}) {
+    own = own || (type < kEffectTypeCapacity && shown == &effectSpriteSets[type].sprites);
+  }
+  if (e.active == 0 || !own) p.linkedEffect = -1;
 }
 
 bool CarriedIndexValid() { return carriedIndex > 0 && carriedIndex < kRoundPoolSize; }
@@ -145,7 +156,7 @@ void Jump(GameObject& p, uint32_t now) {
       p.SetAnimation(PlayerJump);
       p.airborne = 1;
       p.jumpPower = 60;
-      LinkedEffectOff(p);
+      ReleaseEffect(p.linkedEffect);
       PlaySoundEffect(2, 0);
       p.busy = 0;
       actionLock = 0;
@@ -292,7 +303,7 @@ void PlayerEnterHurtState(GameObject& p, uint32_t now, bool sideView) {
       }
       PlaySoundEffect(14, 0);
       if (p.linkedEffect != -1) {
-        LinkedEffectOff(p);
+        ReleaseEffect(p.linkedEffect);
         p.chargeCount = 0;
         p.bossFlag = 0;
       }
@@ -313,10 +324,11 @@ void PlayerEnterHurtState(GameObject& p, uint32_t now, bool sideView) {
 }
 
 void PlayerControlOpening(GameObject& p, uint32_t now) {
+  ForgetEndedLinkedEffect(p);
   // Holding the attack input switches the attached effect off.
   if (attackHeld != 0 && controlEnabled != 0 && p.animation != PlayerCharging &&
       p.animation != PlayerChargeRelease && p.animation != PlayerWideAttack && p.linkedEffect != -1) {
-    LinkedEffectOff(p);
+    ReleaseEffect(p.linkedEffect);
   }
   // Hint bubbles.
   if (hintTime != 0 && now - hintTime > kHintMs) {
@@ -431,7 +443,7 @@ void PlayerControlSideView() {
       GameObject& enemy = roundPool[carriedIndex];
       enemy.state = kStateNormal;
       enemy.stateTime = 0;
-      if (enemy.linkedEffect != -1) FreeEffect(enemy.linkedEffect);
+      ReleaseEffect(enemy.linkedEffect);
     }
   }
   // 9. Falling into a pit.
@@ -578,7 +590,7 @@ void PlayerActionTransitionsSideView() {
     case PlayerFlight:
       if (PlayerShownSprite() == kSpriteFlightTrail) {
         if (p.onceFlag == 0) {
-          p.linkedEffect = SpawnEffect(kEffectOnce, p.x, p.y - 20, 32, 0);
+          p.linkedEffect = SpawnEffect(kEffectOnce, p.x, p.y - 20, kFlightTrailEffect, 0);
           p.onceFlag = 1;
         }
       } else {

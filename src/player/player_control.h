@@ -51,6 +51,11 @@ enum PlayerAction : int32_t {
 constexpr int32_t kSpriteFlightTrail = 19;  // action 30: the flight trail
 constexpr int32_t kSpriteUpShot = 53;       // action 20: the upward shot
 constexpr int32_t kSpriteChargeGlow = 57;   // action 34: a charge step's glow
+
+// Effect types the player holds in its linkedEffect.
+constexpr int32_t kChargeGlowEffect = 8;      // the first charge step's glow
+constexpr int32_t kChargeGlowNextEffect = 9;  // the glow of the later steps
+constexpr int32_t kFlightTrailEffect = 32;    // the flight's trail, played once
 constexpr int32_t kSpriteRelease = 60;      // actions 21 and 35: the blast / the charge shot
 
 // Module state (process-wide).

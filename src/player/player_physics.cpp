@@ -124,11 +124,15 @@ void EndInvulnerability(GameObject& player, uint32_t now) {
   }
 }
 
+void DropShield(GameObject& player) {
+  player.shield = 0;
+  ReleaseEffect(shieldEffect);
+}
+
 void SpendShield(GameObject& player) {
   hurtTime = plat::NowMs();
   player.invulnerable = 1;
-  player.shield = 0;
-  FreeEffect(shieldEffect);
+  DropShield(player);
 }
 
 void CountHiddenFrames(GameObject& player) {
@@ -148,7 +152,7 @@ void TouchItems(GameObject& player) {
   if (it.kind != kItemBox) {
     SpawnEffect(kEffectOnce, it.x, it.y - 20, 12, 1);
     it.active = 0;
-    if (it.linkedEffect != -1) FreeEffect(it.linkedEffect);
+    ReleaseEffect(it.linkedEffect);
     ApplyItemPickup(it.dropItem);
     PlaySoundEffect(22, 0);
     return;
@@ -181,7 +185,7 @@ void CountPoolTimers() {
     it.spawnCount += 1;
     if (it.spawnCount >= kItemBoxFrames) {
       it.active = 0;
-      if (it.linkedEffect != -1) FreeEffect(it.linkedEffect);
+      ReleaseEffect(it.linkedEffect);
       it.spawnCount = 0;
     }
   }
@@ -321,7 +325,7 @@ void UpdatePlayerSideView(int32_t index) {
     PlaySoundEffect(46, 0);
   }
   if (p.terrain == 7) {
-    FreeEffect(shieldEffect);
+    ReleaseEffect(shieldEffect);
     p.x += 4;
     Animate(p, animationStep);
     p.UpdateWorldRect();

@@ -49,8 +49,13 @@ void CountPoolTimers();
 // The low-HP alarm: the warning sound and the music turned down while hp is 50
 // or less, the music restored once it is above.
 void LowHpAlarm(GameObject& player);
-// The companion shield takes a hazard's hit: 3 s of invulnerability from
-// now, the shield and its effect gone.
+// The companion shield is the player's `shield` flag; shieldEffect is only its
+// picture, which a full effect pool may have left out. A raised shield stops
+// one hit whether or not its picture shows.
+// The shield takes a hit: the flag and its picture go.
+void DropShield(GameObject& player);
+// The shield takes a hazard's or a contact's hit: DropShield and 3 s of
+// invulnerability from now.
 void SpendShield(GameObject& player);
 // The hidden state's frame count: after 600 frames the player shows again.
 void CountHiddenFrames(GameObject& player);

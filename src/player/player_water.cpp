@@ -289,7 +289,7 @@ void UpdateFreeMove(int32_t index, Layout layout) {
     PlaySoundEffect(kExitSound, 0);
   }
   if (p.terrain == 7) {
-    FreeEffect(shieldEffect);
+    ReleaseEffect(shieldEffect);
     p.x += 4;
     PlayerAnimationStep();
     p.UpdateWorldRect();

@@ -160,7 +160,7 @@ void RunBossRunScript() {
   }
   const int32_t frames = bossRunIntroFrames;
   bossRunIntroFrames += 1;
-  if (frames >= kIntroFrames && bossRunIntroEffect != -1) {
+  if (frames >= kIntroFrames && bossRunIntroStarted == 1) {
     StopSoundEffect(kIntroSound);
     skipIntros = 1;
     bossRun = 1;
@@ -168,12 +168,13 @@ void RunBossRunScript() {
       // The black band opens one step a frame.
       curtainLeft -= kCurtainStep;
       curtainRight += kCurtainStep;
-      FreeEffect(bossRunIntroEffect);
+      // The intro picture goes with the first step; its slot is not ours after that.
+      ReleaseEffect(bossRunIntroEffect);
     } else {
       bossRunReturn = 1;
       roundCleared = 1;
       bossRunIntroFrames = 0;
-      bossRunIntroEffect = -1;
+      bossRunIntroStarted = kBossRunIntroDone;
     }
   }
   // Back from the boss run.

@@ -8,7 +8,8 @@
 
 // Boss-run state; none of it is reset by a new game, so the intro plays once
 // per program run.
-extern int32_t bossRunIntroStarted;
+extern int32_t bossRunIntroStarted;  // 0 not yet, 1 the intro and curtain run, 2 done
+constexpr int32_t kBossRunIntroDone = 2;
 extern int32_t bossRunIntroFrames;
 extern int32_t bossRunIntroEffect;  // effect slot of the intro picture, -1 none
 extern int32_t bossRunReturn;       // set when the boss run has been started from here

@@ -423,8 +423,7 @@ void UpdateLamps() {
       o.visible = 1;
       if (o.linkedEffect == -1) o.linkedEffect = SpawnEffect(kEffectLoop, o.x, o.y, 36, 0);
     } else {
-      if (o.linkedEffect != -1) FreeEffect(o.linkedEffect);
-      o.linkedEffect = -1;
+      ReleaseEffect(o.linkedEffect);
       o.visible = 0;
     }
   }

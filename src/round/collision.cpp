@@ -301,8 +301,7 @@ void AreaHit(plat::Rect r, int mode) {
     if (!hit) return;
     GameObject& player = roundPool[0];
     if (player.shield != 0) {
-      FreeEffect(shieldEffect);
-      player.shield = 0;
+      DropShield(player);
       return;
     }
     player.state = kStateHurt;
@@ -402,9 +401,9 @@ void AreaAttackEnemies(plat::Rect r, int mode) {
       if (mode == 0) {
         if (object.state == kStateNormal) object.state = kStateStunned;
       } else if (noSaveRound != 0) {
-        if (AreaHitBoss(i) && object.linkedEffect != -1) FreeEffect(object.linkedEffect);
+        if (AreaHitBoss(i)) ReleaseEffect(object.linkedEffect);
       } else {
-        if (object.linkedEffect != -1) FreeEffect(object.linkedEffect);
+        ReleaseEffect(object.linkedEffect);
         DefeatRoundObject(i);
       }
       break;

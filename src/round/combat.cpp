@@ -24,17 +24,6 @@ namespace {
 constexpr int32_t kBeamReach = 125;
 constexpr int32_t kBlastReach = 625;
 
-// The companion shield takes the hit; a contact also starts invulnerability.
-void UseShield(bool contact) {
-  if (shieldEffect == -1) return;
-  GameObject& player = roundPool[0];
-  player.shield = 0;
-  FreeEffect(shieldEffect);
-  if (contact) {
-    hurtTime = plat::NowMs();
-    player.invulnerable = 1;
-  }
-}
 
 void KnockBackPlayer() {
   GameObject& player = roundPool[0];
@@ -44,10 +33,7 @@ void KnockBackPlayer() {
 }
 
 void SwitchOffLinkedEffect(GameObject& object) {
-  if (object.linkedEffect != -1) {
-    FreeEffect(object.linkedEffect);
-    object.linkedEffect = -1;
-  }
+  ReleaseEffect(object.linkedEffect);
 }
 
 // The drop of a beaten object with its glow, explosion 19 and sound 41; the
@@ -78,9 +64,9 @@ void HostileShotHitsPlayer(int slot) {
       KnockBackPlayer();
       ApplyHitDamage(shot.kind, 0);
       shot.active = 0;
-    } else if (shieldEffect != -1) {
+    } else {
       shot.active = 0;
-      UseShield(false);
+      DropShield(player);
     }
     return;
   }
@@ -111,9 +97,9 @@ void HostileShotHitsPlayer(int slot) {
     // Boss 7's energy ball, boss 5's hook and boss 4's shot fly on.
     if (!IsAnimation(shot.animation, {31, 35, 36, 37, 41})) shot.active = 0;
     SpawnProjectileHitEffect(shot.kind, slot);
-  } else if (shieldEffect != -1) {
+  } else {
     shot.active = 0;
-    UseShield(false);
+    DropShield(player);
   }
 }
 
@@ -232,20 +218,17 @@ void BodyContact() {
       hurtTime = plat::NowMs();
       player.hp -= 5;
     } else {
-      UseShield(true);
+      SpendShield(player);
     }
   } else if (attacking) {
     if (player.shield == 0) {
       KnockBackPlayer();
       player.hp -= enemy.statA;
     } else {
-      UseShield(true);
+      SpendShield(player);
     }
   } else if (player.shield != 0) {
-    hurtTime = plat::NowMs();
-    player.invulnerable = 1;
-    player.shield = 0;
-    FreeEffect(shieldEffect);
+    SpendShield(player);
   } else {
     player.state = kStateBumped;
     player.hp -= 50;

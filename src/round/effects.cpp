@@ -39,11 +39,20 @@ int SpawnEffect(int kind, int x, int y, int effectType, int param) {
     default:
       break;
   }
+  // An effect spawned after this frame's effect update is drawn this frame
+  // with its own rectangle, never with the one the slot's last effect left.
+  effect.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
+  effect.visible = IsRectOnScreen(effect.rect);
   return slot;
 }
 
 void FreeEffect(int slot) {
   if (slot >= 0 && slot < kEffectPoolSize) effectPool[slot].active = 0;
+}
+
+void ReleaseEffect(int32_t& slot) {
+  FreeEffect(slot);
+  slot = -1;
 }
 
 void UpdateEffects() {

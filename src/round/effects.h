@@ -21,3 +21,8 @@ void UpdateEffects();
 int ItemKindToEffect(int itemType);
 // Switches the effect in `slot` off; nothing for -1 or a slot outside the pool.
 void FreeEffect(int slot);
+// An owner lets go of its effect: the effect in `slot` is switched off and the
+// owner's index is left at -1 in the same call, so the slot, once another
+// owner reuses it, is never moved or freed through the old index. Every owner
+// that frees or switches off its own effect goes through here.
+void ReleaseEffect(int32_t& slot);

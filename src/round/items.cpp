@@ -58,10 +58,7 @@ void SinkDropUnderwater(GameObject& item) {
 // An item that leaves the pool takes its glow with it; nobody else owns it.
 void RemoveItem(GameObject& item) {
   item.active = 0;
-  if (item.linkedEffect != -1) {
-    FreeEffect(item.linkedEffect);
-    item.linkedEffect = -1;
-  }
+  ReleaseEffect(item.linkedEffect);
 }
 
 void OpenBox(GameObject& key) {
@@ -103,6 +100,7 @@ void WaitAndSink(GameObject& item) {
 void UpdateItemPool(bool underwater) {
   const int32_t scrollX = stageMap.GetScrollX();
   const int32_t scrollY = stageMap.GetScrollY();
+  const int32_t mapHeight = stageMap.GetMainLayerHeight();
   for (int i = 0; i < kItemPoolSize; ++i) {
     GameObject& item = itemPool[i];
     if (item.active == 0) continue;
@@ -135,6 +133,12 @@ void UpdateItemPool(bool underwater) {
       continue;
     }
     if (item.kind == kItemContent || item.kind == kItemBomb) WaitAndSink(item);
+    // Below the bottom of the map nothing is left to land on: the item
+    // leaves the pool with its glow rather than fall for good in its slot.
+    if (mapHeight > 0 && item.y > mapHeight) {
+      RemoveItem(item);
+      continue;
+    }
 
     item.animCounter += 1;
     if (item.animCounter > animationStep) {

@@ -64,11 +64,6 @@ int32_t MaskHeight0(const GameObject& effect) {
   return 0;
 }
 
-void ShieldEffectOff() {
-  FreeEffect(shieldEffect);
-  shieldEffect = -1;
-}
-
 void ExitDoor(GameObject& door) {
   if (door.visible == 0) return;
   GameObject& p = roundPool[0];
@@ -80,7 +75,7 @@ void ExitDoor(GameObject& door) {
     door.active = 0;
     p.terrain = kTerrainExitWalk;
     p.animCounter = 3;
-    ShieldEffectOff();
+    ReleaseEffect(shieldEffect);
     runState.doorKeys -= 1;
     PlaySoundEffect(kSoundDoorKey, 0);
     return;

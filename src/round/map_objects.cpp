@@ -53,8 +53,7 @@ void SwallowCaught(GameObject& grabber) {
       if (RoundIndexValid(carriedIndex) && carriedIndex != 0) {
         GameObject& enemy = roundPool[carriedIndex];
         enemy.active = 0;
-        FreeEffect(enemy.linkedEffect);
-        enemy.linkedEffect = -1;
+        ReleaseEffect(enemy.linkedEffect);
       }
       p.carryIndex = 0;
       carryReady = 0;
@@ -396,11 +395,7 @@ void Updraft(GameObject& object, const plat::Rect& box, const HitPoint& foot) {
 void HurtPlayerByFan() {
   GameObject& p = roundPool[0];
   if (p.shield != 0) {
-    hurtTime = plat::NowMs();
-    p.invulnerable = 1;
-    p.shield = 0;
-    FreeEffect(shieldEffect);
-    shieldEffect = -1;
+    SpendShield(p);
     return;
   }
   p.state = kStateHurt;

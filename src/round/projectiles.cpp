@@ -70,9 +70,7 @@ void Impact(const GameObject& shot, int animation, bool mirrored) {
   if (mirrored) effectPool[e].mirror = 1;
 }
 
-void DropLinkedEffect(GameObject& shot) {
-  if (shot.linkedEffect != -1) FreeEffect(shot.linkedEffect);
-}
+void DropLinkedEffect(GameObject& shot) { ReleaseEffect(shot.linkedEffect); }
 
 void MoveLinkedEffect(const GameObject& shot, int32_t x, int32_t y) {
   if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {

@@ -18,6 +18,7 @@
 #include "round/frame_dispatch.h"
 #include "round/game_scene.h"
 #include "round/pools.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/shadows.h"
 #include "round/stage_renderers.h"
@@ -220,6 +221,7 @@ bool LoadAmbientObjects(IniFile& ini, const std::string& section, const char* co
 }  // namespace
 
 int32_t StartRound() {
+  ResetRoundState();
   const int32_t stage = runState.stage;
   const int32_t round = runState.round;
   const std::string section = RoundSection(stage, round);

@@ -7,8 +7,6 @@
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
 #include "core/random.h"
-#include "enemies/boss_frame.h"
-#include "enemies/bosses_1_4.h"
 #include "frontend/save_menu.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
@@ -21,6 +19,7 @@
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/round_load.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "round/shadows.h"
@@ -47,7 +46,7 @@ void StopAllSounds() {
 
 void FreeProjectilesAndTheirEffects() {
   for (GameObject& shot : projectilePool) {
-    if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) FreeEffect(shot.linkedEffect);
+    ReleaseEffect(shot.linkedEffect);
     shot.active = 0;
   }
 }
@@ -191,6 +190,7 @@ void RestartAfterDeath() {
   CopyPool(itemPool, itemPoolInitial, kItemPoolSize, kItemPoolSize);
   ResetPool(effectPool, kEffectPoolSize);
   for (GameObject& shot : projectilePool) shot.active = 0;
+  ResetLifeState();
   runState.maxHp = 300;
   roundPool[0].hp = 300;
   --runState.lives;
@@ -317,12 +317,6 @@ int32_t PlayRoundScene() {
 
     if (playerDead != 0) {
       InstallObjectHandlers();
-      if (noSaveRound != 0) {
-        bossAttackLock = 0;
-        boss1VolleyCount = 0;
-        boss1PassCount = 0;
-        volleyRepeat = 0;
-      }
       roundPool[0].warned = 0;
       RestoreChosenMusicVolume();
       StopAllSounds();

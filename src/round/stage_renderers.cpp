@@ -394,6 +394,9 @@ void DrawStage1LaneFrame() {
     }
     if (layer == objLayer) DrawDeferredEffects(f);
   }
+  // The lane view shows no pop-ups; they live their lives all the same, so
+  // that a hit there never finds every slot taken.
+  AgeScorePopups(scorePopups);
   DrawTime(f);
   EndFrame(f);
 }

@@ -207,19 +207,36 @@ void DrawHud(void* destination) {
   if (roundEnding != 0) Draw(t, hudSprites, kRoundEndSign, 183, 113);
 }
 
-void DrawScorePopups(void* destination, ScorePopup* popups) {
-  Target t;
-  if (popups == nullptr || !GetTarget(destination, &t)) return;
+namespace {
+
+// One frame of every pop-up: it rises a step (shown at height y) and is
+// freed at the end of its life.
+template <typename Show>
+void StepScorePopups(ScorePopup* popups, Show show) {
   for (int32_t i = 0; i < kScorePopupCount; ++i) {
     ScorePopup& p = popups[i];
     if (p.value != 0) {
       ++p.age;
-      const int32_t y = p.y - kScorePopupRise * p.age;
-      Draw(t, scoreSprites, 0, p.x, y);
-      OutputSpriteNumbers(t.pixels, p.x + 25, y, p.value < 100 ? "%02d" : "%03d", p.value, 25, 1, &scoreSprites);
+      show(p, p.y - kScorePopupRise * p.age);
     }
     if (p.age >= kScorePopupLife) p = ScorePopup{};
   }
+}
+
+}  // namespace
+
+void DrawScorePopups(void* destination, ScorePopup* popups) {
+  Target t;
+  if (popups == nullptr || !GetTarget(destination, &t)) return;
+  StepScorePopups(popups, [&](const ScorePopup& p, int32_t y) {
+    Draw(t, scoreSprites, 0, p.x, y);
+    OutputSpriteNumbers(t.pixels, p.x + 25, y, p.value < 100 ? "%02d" : "%03d", p.value, 25, 1, &scoreSprites);
+  });
+}
+
+void AgeScorePopups(ScorePopup* popups) {
+  if (popups == nullptr) return;
+  StepScorePopups(popups, [](const ScorePopup&, int32_t) {});
 }
 
 void DrawObjectMarker(void* destination, int32_t objectIndex, int32_t kind) {

@@ -20,7 +20,8 @@ constexpr int32_t kScorePopupCount = 10;
 constexpr int32_t kScorePopupLife = 20;
 constexpr int32_t kScorePopupRise = 4;
 
-// The table of pop-ups; zero at start. Only DrawScorePopups frees a slot.
+// The table of pop-ups; zero at start. Only DrawScorePopups and AgeScorePopups
+// free a slot.
 extern ScorePopup scorePopups[kScorePopupCount];
 
 // The first slot whose value is 0 takes (x, y, value) with age 0. Returns the
@@ -64,6 +65,8 @@ void DrawHud(void* destination);
 // Ages and draws every used pop-up of popups[0 .. 9], then clears those whose
 // age reached 20.
 void DrawScorePopups(void* destination, ScorePopup* popups);
+// The same frame of their lives for renderers that do not show them.
+void AgeScorePopups(ScorePopup* popups);
 
 // The notice marker (kind 1, for alerted) or the give-up marker (kind 0, for
 // gaveUp) centred above roundPool[objectIndex]. The last give-up frame stays

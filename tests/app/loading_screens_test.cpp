@@ -296,7 +296,7 @@ TEST(NewRun, ResetRunStateResetsExactlyTheNewRunValues) {
   for (int i = 0; i < kRunStateFieldCount; ++i) *RunStateField(runState, i) = 100 + i;
   for (int32_t* g : {&carriedHp, &carriedWeaponLevel, &noSaveRound, &timeLeft, &itemUseRequested, &hintStock,
                      &hintKey, &hintKeyShown, &hintStockShown, &hintDoorKeyShown, &lifeGained, &bossRunStage,
-                     &playerDead, &roundCleared}) {
+                     &playerDead, &roundCleared, &bossRun, &skipIntros}) {
     *g = 7;
   }
   ResetRunState();
@@ -327,6 +327,9 @@ TEST(NewRun, ResetRunStateResetsExactlyTheNewRunValues) {
   EXPECT_EQ(bossRunStage, 7);
   EXPECT_EQ(playerDead, 7);
   EXPECT_EQ(roundCleared, 7);
+  // A new game after a boss run plays its intros.
+  EXPECT_EQ(bossRun, 0);
+  EXPECT_EQ(skipIntros, 0);
 }
 
 }  // namespace

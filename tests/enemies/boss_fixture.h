@@ -44,24 +44,10 @@ class BossTest : public enemy_test::EnemyTest {
     // Every animation shows sprites 0 and 1 until a test lays it out.
     for (int a = 0; a < 12; ++a) Anim(a, {0, 1});
 
-    bossAttackLock = 0;
-    boss1VolleyCount = 0;
-    boss1PassCount = 0;
-    for (int32_t& n : explosionCount) n = 0;
-    boss2Script = Boss2Script{};
-    boss3Script = Boss3Script{};
-    boss4Script = Boss4Script{};
-    boss5Script = Boss5Script{};
-    boss6Script = Boss6Script{};
-    boss7Script = Boss7Script{};
-    boss8Script = Boss8Script{};
+    // The lane boss's item flag outlives a round; a test starts from a new program.
     laneBossScript = LaneBossScript{};
-    bossBeaten = 0;
-    bossFellTime = 0;
-    roundCleared = 0;
     lineEffectOn = 0;
     chainEffectOn = 0;
-    playerLane = 1;
     timeLeft = 100;
     GameSrand(1);
   }

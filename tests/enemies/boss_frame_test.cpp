@@ -223,6 +223,45 @@ TEST_F(BossFrameTest, APausedDyingBossKeepsExploding) {
   EXPECT_NE(bossFellTime, 0);
 }
 
+// A looping effect in slot 0 (the shield's picture, an item's glow) is not an
+// explosion of the sequence: the boss still explodes, pays and vanishes.
+TEST_F(BossFrameTest, ALoopingEffectInSlotZeroDoesNotHoldUpTheDeath) {
+  const int picture = SpawnEffect(kEffectLoop, 100, 100, 26, 0);
+  ASSERT_EQ(picture, 0);
+  const int b = AddBoss(1, 300, 370);
+  runState.score = 0;
+  bossBeaten = 1;
+  int frames = 0;
+  while (E(b).active != 0 && frames < 20) {
+    BossFrame();
+    // Every play-once effect plays out by the next frame.
+    for (GameObject& e : effectPool) {
+      if (e.kind == kEffectOnce) e.active = 0;
+    }
+    ++frames;
+  }
+  EXPECT_EQ(E(b).active, 0);
+  EXPECT_EQ(frames, 5);
+  EXPECT_NE(bossFellTime, 0);
+  EXPECT_EQ(runState.score, 3000);
+  EXPECT_EQ(effectPool[picture].active, 1);
+}
+
+// An explosion of the sequence that still plays holds the next one back.
+TEST_F(BossFrameTest, TheNextExplosionWaitsForTheLastOneOnly) {
+  const int b = AddBoss(2, 300, 370);
+  bossBeaten = 1;
+  BossFrame();
+  ASSERT_EQ(explosionCount[2], 1);
+  BossFrames(3);
+  EXPECT_EQ(explosionCount[2], 1);
+  effectPool[E(b).linkedEffect].active = 0;
+  // The slot goes to another owner before the boss's next frame.
+  ASSERT_EQ(SpawnEffect(kEffectLoop, 100, 100, 26, 0), 0);
+  BossFrame();
+  EXPECT_EQ(explosionCount[2], 2);
+}
+
 TEST_F(BossFrameTest, TheAttackLockFreesMoreThanFourSecondsAfterTheStamp) {
   for (int kind = 1; kind <= 8; ++kind) {
     ResetAllRoundPools();
@@ -231,14 +270,14 @@ TEST_F(BossFrameTest, TheAttackLockFreesMoreThanFourSecondsAfterTheStamp) {
     const int b = AddBoss(kind, 300, 300, 0);
     playing = 0;  // the release runs also while paused
     bossAttackLock = 1;
-    E(b).stateTime = static_cast<int32_t>(plat::NowMs());
+    E(b).lastTime = static_cast<int32_t>(plat::NowMs());
     AdvanceMs(4000);
     BossFrame();
     EXPECT_EQ(bossAttackLock, 1) << kind;
     AdvanceMs(1);
     BossFrame();
     EXPECT_EQ(bossAttackLock, 0) << kind;
-    EXPECT_EQ(E(b).stateTime, 0) << kind;
+    EXPECT_EQ(E(b).lastTime, 0) << kind;
     // A stamp of 0 releases nothing.
     bossAttackLock = 1;
     BossFrame();
@@ -253,7 +292,7 @@ TEST_F(BossFrameTest, TheLockReleaseCountsAcrossTheClockWrap) {
   plat::headless::SetClock(0xFFFFFF00u);
   playing = 0;
   bossAttackLock = 1;
-  E(b).stateTime = static_cast<int32_t>(plat::NowMs());
+  E(b).lastTime = static_cast<int32_t>(plat::NowMs());
   AdvanceMs(0x100 + 3000);
   BossFrame();
   EXPECT_EQ(bossAttackLock, 1);

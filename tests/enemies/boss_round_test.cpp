@@ -284,4 +284,68 @@ TEST_F(BossRoundTest, Boss5HookReportsItsReturnToTheSlotOfTheBossThatThrewIt) {
   EXPECT_EQ(E(1).busy, 0);
 }
 
+// Boss 1 waits 4000 ms after its volleys; a shot landing in that wait
+// neither cuts the wait short nor freezes it (the hit clears the stateTime
+// of whatever it meets).
+TEST_F(BossRoundTest, Boss1ShotDuringItsWaitIsReleasedWhenTheWaitIsOver) {
+  Anim(6, {0, 1});
+  Anim(5, {2, 3});
+  Anim(4, {17, 18, 19});
+  Player().layer = 0;  // the background pass
+  const int b = AddBoss(1, 380, 370, 6, 0);
+  E(b).mirror = 1;
+  ASSERT_TRUE(RunUntil([&] { return E(b).animation == 6 && boss1VolleyCount == 3; }, 300));
+  ASSERT_EQ(bossAttackLock, 1);
+  const int32_t waitX = E(b).x;
+  AdvanceMs(1000);
+  ShootBoss(b);
+  ClearShots();
+  ASSERT_EQ(E(b).state, kStateHit) << "the shot landed";
+  EXPECT_EQ(E(b).stateTime, 0);
+  AdvanceMs(2999);
+  BossFrame();
+  EXPECT_EQ(bossAttackLock, 1) << "4000 ms are not over";
+  EXPECT_EQ(E(b).x, waitX);
+  AdvanceMs(2);
+  BossFrame();
+  EXPECT_EQ(bossAttackLock, 0) << "the wait ends on time";
+  EXPECT_EQ(E(b).lastTime, 0);
+}
+
+// The hit reaction of bosses 4 and 7 lasts its 3000 ms even when another shot
+// lands in it.
+TEST_F(BossRoundTest, TheHitReactionOfBosses4And7LastsItsThreeSecondsThroughAnotherShot) {
+  struct Case {
+    int32_t kind;
+    int32_t hurtAnimation;
+  };
+  for (const Case c : {Case{4, 9}, Case{7, 11}}) {
+    ResetAllRoundPools();
+    roundObjectCount = 1;
+    GameObject& player = PlacePlayer(50, 300);
+    player.invulnerable = 1;
+    player.layer = 1;
+    Anim(c.hurtAnimation, {5});
+    const int b = AddBoss(c.kind, 300, 300, 0);
+    E(b).actionFlag = 1;
+    E(b).shield = 0;
+    ShootBoss(b);
+    ClearShots();
+    BossFrame();
+    ASSERT_EQ(E(b).invulnerable, 1) << c.kind;
+    AdvanceMs(1500);
+    ShootBoss(b);
+    ClearShots();
+    BossFrame();
+    EXPECT_EQ(E(b).invulnerable, 1) << c.kind << ": 1500 ms in";
+    AdvanceMs(1499);
+    BossFrame();
+    EXPECT_EQ(E(b).invulnerable, 1) << c.kind << ": 2999 ms in";
+    AdvanceMs(2);
+    SetSlowBossAnimation(E(b), 0);  // the hurt animation has played out
+    BossFrame();
+    EXPECT_EQ(E(b).invulnerable, 0) << c.kind << ": over after 3000 ms";
+  }
+}
+
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(Bosses14Test, Boss1BackgroundPassStopsAtX400ForThreeVolleysAndWalksOnAfte
   ASSERT_TRUE(RunUntil([&] { return E(b).animation == 6; }, 200));
   EXPECT_EQ(boss1VolleyCount, 3);
   EXPECT_EQ(E(b).x, 404);
-  EXPECT_NE(E(b).stateTime, 0);
+  EXPECT_NE(E(b).lastTime, 0);
   // Three rising volleys, then the one from the top once.
   BossFrames(30);
   EXPECT_EQ(E(b).carryIndex, 1);

@@ -33,6 +33,7 @@
 #include "round/items.h"
 #include "round/pools.h"
 #include "round/projectiles.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/shadows.h"
 #include "round/status_bar.h"
@@ -93,23 +94,13 @@ class EnemyTest : public ::testing::Test {
   void SetUp() override {
     ResetAllRoundPools();
     ClearRunState();
+    ResetRoundState();
     playing = 1;
-    frozen = 0;
-    playerHidden = 0;
     noSaveRound = 0;
     mapObjectCount = 0;
-    shadowCount = 0;
     roundObjectCount = 1;
     drawListCount = -1;
     for (DrawListEntry& e : drawList) e = DrawListEntry{};
-    for (ScorePopup& p : scorePopups) p = ScorePopup{};
-    beamHitDone = 0;
-    shieldEffect = -1;
-    hurtTime = 0;
-    throwFacing = 1;
-    grabShakeCount = 0;
-    grabLastFacing = 0;
-    bomberDropTime = 0;
     plat::headless::SetClockStep(0);
     plat::headless::SetClock(100000);
 

@@ -89,11 +89,12 @@ TEST_F(FlierTest, DiverChargesAtThePlayerAndExplodesOnContact) {
   EXPECT_EQ(runState.score, 0);
 }
 
-TEST_F(FlierTest, DiverExplosionOnTheShieldOnlyTakesItsEffect) {
+TEST_F(FlierTest, TheShieldTakesADiversBlastOnceAndTheNextBlastHurts) {
   Player().x = 330;
   Player().y = 300;
   Player().shield = 1;
   shieldEffect = SpawnEffect(kEffectLoop, 330, 260, 26, 0);
+  const int picture = shieldEffect;
   const int d = AddEnemy(25, 300, 300);
   E(d).invulnerable = 1;
   E(d).paramX = 300;
@@ -102,8 +103,17 @@ TEST_F(FlierTest, DiverExplosionOnTheShieldOnlyTakesItsEffect) {
   EXPECT_EQ(E(d).active, 0);
   EXPECT_EQ(Player().hp, 300);
   EXPECT_EQ(Player().state, kStateNormal);
-  EXPECT_EQ(effectPool[shieldEffect].active, 0);
-  EXPECT_EQ(Player().shield, 1);
+  EXPECT_EQ(effectPool[picture].active, 0);
+  EXPECT_EQ(shieldEffect, -1) << "the picture's slot is let go with it";
+  EXPECT_EQ(Player().shield, 0) << "the shield is spent";
+
+  const int second = AddEnemy(25, 300, 300);
+  E(second).invulnerable = 1;
+  E(second).paramX = 300;
+  E(second).busy = 1;
+  Frame();
+  EXPECT_EQ(E(second).active, 0);
+  EXPECT_LT(Player().hp, 300);
 }
 
 TEST_F(FlierTest, DiverChargeThatMissesFlies244Pixels) {

@@ -25,11 +25,6 @@ class ItemPickupTest : public PlayerTest {
     hintStockShown = 0;
     hintTime = 0;
     carriedWeaponLevel = 0;
-    playerHidden = 0;
-    specialAttackA = 0;
-    bonusGameRequested = 0;
-    powerUpTime = 0;
-    shieldEffect = -1;
   }
 };
 
@@ -170,9 +165,6 @@ class ItemMenuTest : public PlayerTest {
     SetActionMergeMode(1);
     Hero().selection = 0;
     noSaveRound = 0;
-    saveRequested = 0;
-    itemUseRequested = 0;
-    controlEnabled = 1;
     runState.itemStock[0] = 2;
     runState.itemStock[1] = 1;
     runState.itemStock[2] = 0;

@@ -200,10 +200,12 @@ TEST_F(PlayerControlTest, AHitLosesACharge) {
   p.chargeCount = 2;
   p.bossFlag = 1;
   p.linkedEffect = SpawnEffect(kEffectLoop, p.x, p.y, 9, 0);
-  ASSERT_GE(p.linkedEffect, 0);
+  const int glow = p.linkedEffect;
+  ASSERT_GE(glow, 0);
   p.state = kStateKnockBack;
   Frame();
-  EXPECT_EQ(effectPool[p.linkedEffect].active, 0);
+  EXPECT_EQ(effectPool[glow].active, 0);
+  EXPECT_EQ(p.linkedEffect, -1);
   EXPECT_EQ(p.chargeCount, 0);
   EXPECT_EQ(p.bossFlag, 0);
 }

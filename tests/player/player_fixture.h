@@ -17,6 +17,7 @@
 #include "round/effects.h"
 #include "round/pools.h"
 #include "round/projectiles.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "sprites/animation_set.h"
 #include "sprites/sprite_set.h"
@@ -82,11 +83,10 @@ class PlayerTest : public ::testing::Test {
     plat::headless::SetClock(100000);
     ResetAllRoundPools();
     ClearRunState();
+    ResetRoundState();
     runState.stage = 1;
     runState.round = 1;
     playing = 1;
-    controlEnabled = 1;
-    playerDead = 0;
     drawListCount = -1;
     ResetInput();
     someInput = 0;

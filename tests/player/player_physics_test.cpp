@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "audio/music_player.h"
 #include "platform/audio.h"
+#include "player/item_menu.h"
 #include "player_fixture.h"
 
 namespace player_test {
@@ -252,13 +253,15 @@ TEST_F(PlayerPhysicsTest, AShieldTakesTheSpikesHit) {
   GameObject& p = Hero();
   p.shield = 1;
   shieldEffect = SpawnEffect(kEffectLoop, p.x, p.y - 40, 26, 0);
-  ASSERT_GE(shieldEffect, 0);
+  const int picture = shieldEffect;
+  ASSERT_GE(picture, 0);
   PhysicsFrames(1);
   EXPECT_EQ(p.hp, 300);
   EXPECT_EQ(p.state, kStateNormal);
   EXPECT_EQ(p.shield, 0);
   EXPECT_EQ(p.invulnerable, 1);
-  EXPECT_EQ(effectPool[shieldEffect].active, 0);
+  EXPECT_EQ(effectPool[picture].active, 0);
+  EXPECT_EQ(shieldEffect, -1);
   EXPECT_EQ(hurtTime, Clock());
 }
 
@@ -383,6 +386,27 @@ TEST_F(PlayerPhysicsTest, TheExitFloorWalksThePlayerOutInRoundTwo) {
     EXPECT_EQ(carriedHp, 123);
     EXPECT_GE(Hero().rect.right, 640);
   }
+}
+
+// The exit walk lets go of the shield's picture once; the slot, taken by
+// another owner during the walk, is never freed through the old index.
+TEST_F(PlayerPhysicsTest, TheExitWalkLeavesTheShieldPicturesSlotToItsNextOwner) {
+  Grid grid;
+  grid.Row(kFloorRow, TileExitFloor);
+  LoadStageMap(grid);
+  runState.round = 2;
+  PlaceHero(500, kFloorY);
+  ApplyItemPickup(16);
+  const int picture = shieldEffect;
+  ASSERT_GE(picture, 0);
+  PhysicsFrames(1);
+  ASSERT_EQ(Hero().terrain, 7);
+  EXPECT_EQ(effectPool[picture].active, 0);
+  EXPECT_EQ(shieldEffect, -1);
+  const int stranger = SpawnEffect(kEffectLoop, 100, 100, 3, 0);
+  ASSERT_EQ(stranger, picture);
+  PhysicsFrames(5);
+  EXPECT_EQ(effectPool[stranger].active, 1);
 }
 
 TEST_F(PlayerPhysicsTest, InvulnerabilityEndsAfterThreeSeconds) {

@@ -257,6 +257,7 @@ TEST_F(FreeMoveTest, SpikesHurtOnlyAnUnprotectedPlayerAndOverheadSpendTheProtect
     overheadRound = c.overhead ? 1 : 0;
     Hero().shield = c.shield;
     shieldEffect = c.shield != 0 ? SpawnEffect(kEffectLoop, kStartX, kFloorY - 40, 26, 0) : -1;
+    const int picture = shieldEffect;
     Hero().invulnerable = c.invulnerable;
     hurtTime = c.invulnerable != 0 ? Clock() - 1000 : 0;
     Advance(10);
@@ -276,7 +277,8 @@ TEST_F(FreeMoveTest, SpikesHurtOnlyAnUnprotectedPlayerAndOverheadSpendTheProtect
       EXPECT_EQ(Hero().invulnerable, 1);
     }
     if (c.shield != 0 && c.shieldAfter == 0) {
-      EXPECT_EQ(effectPool[shieldEffect].active, 0);
+      EXPECT_EQ(effectPool[picture].active, 0);
+      EXPECT_EQ(shieldEffect, -1);
     }
     ResetAllRoundPools();
   }

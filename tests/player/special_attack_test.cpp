@@ -269,6 +269,7 @@ TEST_F(SpecialAttackTest, CutsceneEffectsAreDrawnScreenBlendedOverTheHero) {
   const int slot = SpawnEffect(0, 0, 0, 37, 0);
   ASSERT_GE(slot, 0);
   effectPool[slot].rect = plat::Rect{318, 198, 326, 206};
+  effectPool[slot].visible = 1;
   cutsceneEffect[0] = slot;
   cutsceneEffect[1] = -1;
   FillTarget(0);

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "gimmicks_fixture.h"
 #include "round/round_load.h"
+#include "round/round_loop.h"
 
 namespace gimmick_test {
 namespace {
@@ -239,6 +240,28 @@ TEST_F(AmbientTest, BatWakesWhenItSeesThePlayerFliesThirtyFramesLaterAndTurnsAtT
   UpdateBats();
   EXPECT_EQ(bat.x, 318);
   EXPECT_EQ(bat.mirror, 0);
+}
+
+// A death clears the effects with the lamps' glows; a lamp lights a glow of
+// its own again and never frees the slot it held, now another owner's.
+TEST_F(AmbientTest, ALampLitBeforeADeathNeverTouchesItsOldGlowSlot) {
+  PlacePlayer(100, 100);
+  Place(lampPool[0], 0, 300, 200, &lampSprites, &lampAnims);
+  UpdateLamps();
+  const int before = lampPool[0].linkedEffect;
+  ASSERT_GE(before, 0);
+  runState.lives = 2;
+  RestartAfterDeath();
+  const int stranger = SpawnEffect(kEffectLoop, 500, 300, 3, 0);
+  ASSERT_EQ(stranger, before);
+  UpdateLamps();
+  EXPECT_NE(lampPool[0].linkedEffect, -1) << "lit again";
+  EXPECT_NE(lampPool[0].linkedEffect, stranger);
+  stageMap.scrollX = 600;
+  UpdateLamps();
+  EXPECT_EQ(lampPool[0].linkedEffect, -1);
+  EXPECT_EQ(effectPool[stranger].active, 1) << "the other owner's effect stays";
+  EXPECT_EQ(ActiveCount(effectPool, kEffectPoolSize), 1);
 }
 
 TEST_F(AmbientTest, LampsHoldAGlowOnlyWhileOnScreen) {

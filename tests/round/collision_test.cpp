@@ -252,10 +252,12 @@ TEST_F(WorldTest, AreaHitClampsItsRightEdgeAndTheShieldTakesTheBlow) {
   PlacePlayer(200, 300);
   roundPool[0].shield = 1;
   shieldEffect = SpawnEffect(kEffectLoop, 200, 300, 3, 1);
-  ASSERT_GE(shieldEffect, 0);
+  const int picture = shieldEffect;
+  ASSERT_GE(picture, 0);
   AreaHit(plat::Rect{180, 290, 220, 350}, 0);
   EXPECT_EQ(roundPool[0].shield, 0);
-  EXPECT_EQ(effectPool[shieldEffect].active, 0);
+  EXPECT_EQ(effectPool[picture].active, 0);
+  EXPECT_EQ(shieldEffect, -1);
   EXPECT_EQ(roundPool[0].hp, 300);
   EXPECT_EQ(roundPool[0].invulnerable, 0);
 }

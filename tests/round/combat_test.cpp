@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/item_menu.h"
 #include "player/lanes.h"
 #include "round/status_bar.h"
 #include "world_fixture.h"
@@ -106,11 +107,13 @@ TEST_F(CombatTest, ShieldTakesAShotWithoutInvulnerabilityButAContactWithIt) {
   GameObject& player = PlacePlayer(200, 300);
   player.shield = 1;
   shieldEffect = SpawnEffect(kEffectLoop, 200, 300, 3, 1);
+  const int picture = shieldEffect;
   const int s = PlaceShot(0, 205, 290, 1);
   UpdateProjectileCollisions();
   EXPECT_EQ(projectilePool[s].active, 0) << "the shot is consumed";
   EXPECT_EQ(player.shield, 0);
-  EXPECT_EQ(effectPool[shieldEffect].active, 0);
+  EXPECT_EQ(effectPool[picture].active, 0);
+  EXPECT_EQ(shieldEffect, -1);
   EXPECT_EQ(player.hp, 300);
   EXPECT_EQ(player.invulnerable, 0);
   EXPECT_EQ(player.state, kStateNormal);
@@ -123,6 +126,41 @@ TEST_F(CombatTest, ShieldTakesAShotWithoutInvulnerabilityButAContactWithIt) {
   EXPECT_EQ(player.shield, 0);
   EXPECT_EQ(player.hp, 300);
   EXPECT_EQ(player.invulnerable, 1);
+}
+
+// The shield is a state of the player: raised while the effect pool was full
+// it has no picture, and still stops the next shot or contact once; the hit
+// after that hurts.
+TEST_F(CombatTest, AShieldRaisedWithTheEffectPoolFullStopsOneHit) {
+  for (const bool contact : {false, true}) {
+    ResetAllRoundPools();
+    ResetRoundState();
+    roundObjectCount = 1;
+    drawListCount = -1;
+    GameObject& player = PlacePlayer(200, 300);
+    while (SpawnEffect(kEffectLoop, 500, 300, 3, 1) >= 0) {
+    }
+    ApplyItemPickup(16);
+    ASSERT_EQ(player.shield, 1);
+    ASSERT_EQ(shieldEffect, -1) << "no picture";
+
+    if (contact) {
+      AddEnemy(9, 205, 300);
+    } else {
+      PlaceShot(0, 205, 290, 1);
+    }
+    UpdateProjectileCollisions();
+    EXPECT_EQ(player.shield, 0) << contact;
+    EXPECT_EQ(player.hp, 300) << contact;
+    EXPECT_EQ(player.state, kStateNormal) << contact;
+    EXPECT_EQ(ActiveCount(effectPool, kEffectPoolSize), kEffectPoolSize) << "no stranger freed";
+
+    player.invulnerable = 0;
+    const int next = PlaceShot(0, 205, 290, 1);
+    UpdateProjectileCollisions();
+    EXPECT_EQ(projectilePool[next].active, 0);
+    EXPECT_EQ(player.hp, 250) << contact << ": the next hit hurts";
+  }
 }
 
 TEST_F(CombatTest, PlayerShotHurtsOrBeatsAnEnemy) {

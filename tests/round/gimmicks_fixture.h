@@ -35,13 +35,7 @@ class GimmickTest : public world_test::WorldTest {
     mapFileObjectCount = 0;
     decorCount = 0;
     playing = 1;
-    playerHidden = 0;
-    playerDead = 0;
-    roundCleared = 0;
     carriedHp = 0;
-    hiddenCoverPair = -1;
-    turretShotFired = 0;
-    liftRestoreSaved = 0;
     hintDoorKey = 0;
     hintDoorKeyShown = 0;
     hintTime = 0;

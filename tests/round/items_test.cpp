@@ -64,6 +64,25 @@ TEST_F(ItemsTest, DropRisesBouncesFiveTimesAndRestsSixPixelsUp) {
   EXPECT_EQ(item.y, landedAt - 6) << "a resting drop stays";
 }
 
+// A drop over a pit falls below the map: it leaves the pool with its glow and
+// its slot is free again.
+TEST_F(ItemsTest, AnItemDroppedOverAPitIsFreedWithItsGlow) {
+  LoadStageMap(Grid{});  // no floor anywhere
+  const int i = SpawnDropWithGlow(100, 300, kCoin);
+  ASSERT_GE(i, 0);
+  const int glow = itemPool[i].linkedEffect;
+  ASSERT_GE(glow, 0);
+  int frames = 0;
+  while (itemPool[i].active != 0 && frames < 2000) {
+    UpdateItems();
+    ++frames;
+  }
+  EXPECT_EQ(itemPool[i].active, 0);
+  EXPECT_EQ(effectPool[glow].active, 0);
+  EXPECT_EQ(itemPool[i].linkedEffect, -1);
+  EXPECT_LT(frames, 200);
+}
+
 TEST_F(ItemsTest, SlowDropFallsThroughALandingTile) {
   FloorAt(kFloorRow);
   const int i = SpawnItem(kItemDrop, 100, 345, kCoin, 0);

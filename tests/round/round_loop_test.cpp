@@ -264,6 +264,27 @@ TEST_F(RoundLoopTest, ABossRoundEndsAfterItsTimers) {
   }
 }
 
+// The boss of one round fell; the next round has no boss and must run until
+// it is won or left, not end by itself four seconds in.
+TEST_F(RoundLoopTest, ARoundEnteredAfterABossFellDoesNotEndOnItsOwn) {
+  onDispatch = [](int f) {
+    if (f == 1) bossFellTime = static_cast<int32_t>(plat::NowMs());
+  };
+  ASSERT_EQ(PlayRoundScene(), SceneRoundCleared);
+  ASSERT_NE(bossFellTime, 0);
+
+  ASSERT_EQ(StartRound(), SceneDone);
+  stageRenderer = RecordingRenderer;
+  frame = 0;
+  // Ten seconds of play, then the player wins the round.
+  onDispatch = [](int f) {
+    if (f == 600) roundCleared = 1;
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(frame, 601) << "the round ran until it was won";
+  EXPECT_EQ(roundEnding, 0);
+}
+
 TEST_F(RoundLoopTest, RequestsOfTheLastFrameOpenTheirScreens) {
   roundScenes = Menus();
   runState.itemStock[3] = 2;

@@ -16,6 +16,7 @@
 #include "round/items.h"
 #include "round/pools.h"
 #include "round/projectiles.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/status_bar.h"
 #include "sprites/animation_set.h"
@@ -68,24 +69,13 @@ class WorldTest : public ::testing::Test {
   void SetUp() override {
     ResetAllRoundPools();
     ClearRunState();
+    ResetRoundState();
     noSaveRound = 0;
     laneRound = 0;
     underwaterRound = 0;
-    bossBeaten = 0;
-    controlEnabled = 1;
     roundObjectCount = 1;
     drawListCount = -1;
     for (DrawListEntry& e : drawList) e = DrawListEntry{};
-    beamHitDone = 0;
-    for (ScorePopup& p : scorePopups) p = ScorePopup{};
-    carryReady = 0;
-    carriedIndex = 0;
-    standOnIndex = 0;
-    shieldEffect = -1;
-    hurtTime = 0;
-    hookReturning = 0;
-    chainLinkCount = 0;
-    volleyRepeat = 0;
     LoadSquares(bodySprites_, {20, 40}, 0);
     MakeAnimations(bodyAnimations_, 40, 1, 0, kBodyHalf, kBodyHeight);
     LoadStageMap(Grid{});

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "enemies/bombers.h"
+#include "enemies/boss_frame.h"
+#include "enemies/bosses_1_4.h"
+#include "enemies/bosses_5_8.h"
+#include "enemies/brawlers.h"
+#include "enemies/lane_boss.h"
+#include "player/lanes.h"
+#include "player/player_attacks.h"
+#include "player/player_control.h"
+#include "player/player_physics.h"
+#include "player/player_water.h"
+#include "round/ambient.h"
+#include "round/combat.h"
+#include "round/effects.h"
+#include "round/map_effects.h"
+#include "round/pools.h"
+#include "round/projectiles.h"
+#include "round/round_loop.h"
+#include "round/round_state.h"
+#include "round/run_state.h"
+#include "round/status_bar.h"
+
+namespace {
+
+// A value of a scope, the value a test dirties it with and the value its
+// reset leaves.
+struct Field {
+  const char* name;
+  int32_t* value;
+  int32_t reset;
+};
+
+struct TimeField {
+  const char* name;
+  uint32_t* value;
+};
+
+std::vector<Field> LifeFields() {
+  return {
+      {"playerHidden", &playerHidden, 0},
+      {"frozen", &frozen, 0},
+      {"powerUpTime", &powerUpTime, 0},
+      {"hurtFrames", &hurtFrames, 0},
+      {"flightFrames", &flightFrames, 0},
+      {"dropRequested", &dropRequested, 0},
+      {"dropRow", &dropRow, 0},
+      {"idleCounter", &idleCounter, 1},
+      {"idleVariantA", &idleVariantA, 0},
+      {"idleVariantB", &idleVariantB, 0},
+      {"lastDirAction", &lastDirAction, 0},
+      {"lastVertAction", &lastVertAction, 0},
+      {"carryReady", &carryReady, 0},
+      {"carriedIndex", &carriedIndex, 0},
+      {"throwFacing", &throwFacing, 1},
+      {"hitSide", &hitSide, 1},
+      {"standOnIndex", &standOnIndex, 0},
+      {"buoyancyCounter", &buoyancyCounter, 0},
+      {"doubleTap", &doubleTap, 0},
+      {"chargeReady", &chargeReady, 0},
+      {"shotAlternate", &shotAlternate, 1},
+      {"playerLane", &playerLane, 1},
+      {"laneChangeFrames", &laneChangeFrames, 0},
+      {"laneUpLatched", &laneUpLatched, 0},
+      {"laneDownLatched", &laneDownLatched, 0},
+      {"jumpStartY", &jumpStartY, 0},
+      {"controlEnabled", &controlEnabled, 1},
+      {"itemUseRequested", &itemUseRequested, 0},
+      {"actionLock", &actionLock, 0},
+      {"shieldEffect", &shieldEffect, -1},
+      {"paperTriggerEffect", &paperTriggerEffect, -1},
+      {"beamHitDone", &beamHitDone, 0},
+      {"grabShakeCount", &grabShakeCount, 0},
+      {"grabLastFacing", &grabLastFacing, 0},
+      {"bossAttackLock", &bossAttackLock, 0},
+      {"boss1VolleyCount", &boss1VolleyCount, 0},
+      {"boss1PassCount", &boss1PassCount, 0},
+      {"volleyRepeat", &volleyRepeat, 0},
+      {"explosionCount[2]", &explosionCount[2], 0},
+      {"explosionCount[7]", &explosionCount[7], 0},
+      {"lamp glow", &lampPool[3].linkedEffect, -1},
+  };
+}
+
+std::vector<TimeField> LifeTimes() {
+  return {{"powerUpStart", &powerUpStart}, {"hurtTime", &hurtTime},   {"idleTime", &idleTime},
+          {"throwTime", &throwTime},       {"pitHangTime", &pitHangTime}};
+}
+
+// What a round keeps through a death and loses at its end.
+std::vector<Field> RoundOnlyFields() {
+  return {
+      {"roundEnding", &roundEnding, 0},
+      {"bossBeaten", &bossBeaten, 0},
+      {"bossFellTime", &bossFellTime, 0},
+      {"bossIndex", &bossIndex, 0},
+      {"bossHp", &bossHp, 0},
+      {"liftRestoreSaved", &liftRestoreSaved, 0},
+      {"liftRestoreX", &liftRestoreX, 0},
+      {"liftRestoreY", &liftRestoreY, 0},
+      {"hiddenCoverPair", &hiddenCoverPair, -1},
+      {"turretShotFired", &turretShotFired, 0},
+      {"hookReturning", &hookReturning, 0},
+      {"chainLinkCount", &chainLinkCount, 0},
+      {"scorePopups[4].value", &scorePopups[4].value, 0},
+      {"scorePopups[4].age", &scorePopups[4].age, 0},
+      {"boss2 attackToggle", &boss2Script.attackToggle, 0},
+      {"boss3 descending", &boss3Script.descending, 1},
+      {"boss4 phase", &boss4Script.phase, 0},
+      {"boss4 rainCount", &boss4Script.rainCount, 0},
+      {"boss5 shooting", &boss5Script.shooting, 0},
+      {"boss6 armed", &boss6Script.armed, 1},
+      {"boss7 tracked shot", &boss7Script.trackers[1].projectile, -1},
+      {"boss8 fleeing", &boss8Script.fleeing, 0},
+      {"boss8 gone", &boss8Script.gone, 0},
+      {"lane boss frameCounter", &laneBossScript.frameCounter, 0},
+      {"lane boss pauseCounter", &laneBossScript.pauseCounter, 0},
+      {"batTurnCounter", &batTurnCounter, 0},
+      {"paperTimer", &paperTimer, 0},
+  };
+}
+
+constexpr int32_t kDirty = 77;
+
+class RoundStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAllRoundPools();
+    ClearRunState();
+    ResetRoundState();
+    runState.lives = 3;
+  }
+  void TearDown() override { ResetAllRoundPools(); }
+
+  static void Dirty(const std::vector<Field>& fields) {
+    for (const Field& f : fields) *f.value = kDirty;
+  }
+};
+
+// A death restart starts the next life from a known state and leaves what
+// the round keeps through a death (the lift to put back, the boss's end).
+TEST_F(RoundStateTest, ADeathRestartResetsEveryValueOfALifeAndNothingOfTheRound) {
+  Dirty(LifeFields());
+  Dirty(RoundOnlyFields());
+  for (const TimeField& t : LifeTimes()) *t.value = 123456;
+  RestartAfterDeath();
+  for (const Field& f : LifeFields()) EXPECT_EQ(*f.value, f.reset) << f.name;
+  for (const TimeField& t : LifeTimes()) EXPECT_EQ(*t.value, 0u) << t.name;
+  for (const Field& f : RoundOnlyFields()) EXPECT_EQ(*f.value, kDirty) << f.name << " outlives a death";
+  EXPECT_EQ(runState.lives, 2);
+}
+
+TEST_F(RoundStateTest, ARoundStartResetsEveryValueOfALifeAndOfTheRound) {
+  Dirty(LifeFields());
+  Dirty(RoundOnlyFields());
+  for (const TimeField& t : LifeTimes()) *t.value = 123456;
+  for (int32_t* flag : {&playerDead, &roundCleared, &saveRequested, &bonusGameRequested, &specialAttackA,
+                        &specialAttackB}) {
+    *flag = 1;
+  }
+  laneBossScript.itemDropped = 1;
+  ResetRoundState();
+  for (const Field& f : LifeFields()) EXPECT_EQ(*f.value, f.reset) << f.name;
+  for (const TimeField& t : LifeTimes()) EXPECT_EQ(*t.value, 0u) << t.name;
+  for (const Field& f : RoundOnlyFields()) EXPECT_EQ(*f.value, f.reset) << f.name;
+  for (int32_t* flag : {&playerDead, &roundCleared, &saveRequested, &bonusGameRequested, &specialAttackA,
+                        &specialAttackB}) {
+    EXPECT_EQ(*flag, 0);
+  }
+  EXPECT_EQ(laneBossScript.itemDropped, 1) << "cleared only when 20 seconds are left";
+}
+
+}  // namespace
