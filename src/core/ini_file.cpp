@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
+#include "core/load_error.h"
 #include "core/tracked_memory.h"
 #include "platform/files.h"
 
@@ -69,13 +71,19 @@ int IniFile::Open(std::string_view path, int mode) {
   position = 0;
   sectionStart = 0;
   file = plat::OpenFile(path, "rb");
-  if (file == nullptr) return 0;
+  if (file == nullptr) {
+    NoteLoadError(path, "cannot be opened");
+    return 0;
+  }
   int result = LoadContents(mode);
   if (mode != kModeStream || result == 0) {
     std::fclose(file);
     file = nullptr;
   }
-  if (result == 0) Close();
+  if (result == 0) {
+    Close();
+    NoteLoadError(path, "cannot be read");
+  }
   return result;
 }
 
@@ -347,9 +355,13 @@ int IniFile::GetKeyInt4(std::string_view key, int out[4]) {
 
 int IniFile::GetKeyString(std::string_view key, char* out) {
   if (!FindKey(key)) return 1;
+  return ReadString(out) == 0 ? 0 : 1;
+}
+
+int IniFile::ReadString(char* out) {
   for (;;) {
     int c = ReadChar();
-    if (c == -1) return 1;
+    if (c == -1) return -1;
     if (c == '\n' || c == ',' || c == '[') return 0;
     if (c == '"' || c == ';') break;
   }
@@ -385,4 +397,66 @@ int IniFile::GetString(std::string_view section, std::string_view key, char* out
 
 bool IniFile::HasKey(std::string_view section, std::string_view key) {
   return IsOpen() && FindSection(section) != 0 && FindKey(key) != 0;
+}
+
+bool IniFile::FindRequired(std::string_view section, std::string_view key) {
+  if (!RequireSection(section)) return false;
+  if (FindKey(key)) return true;
+  NoteLoadError(fileName, section, key, "missing");
+  return false;
+}
+
+int IniFile::RequireSection(std::string_view section) {
+  if (!IsOpen()) {
+    NoteLoadError(fileName, "cannot be opened");
+    return 0;
+  }
+  if (FindSection(section)) return 1;
+  NoteLoadError(fileName, section, {}, "section missing");
+  return 0;
+}
+
+int IniFile::RequireInt(std::string_view section, std::string_view key, int* out) {
+  return RequireInts(section, key, out, 1);
+}
+
+int IniFile::RequireInts(std::string_view section, std::string_view key, int* out, int count) {
+  if (!FindRequired(section, key)) return 0;
+  for (int i = 0; i < count; ++i) {
+    if (ReadInt(&out[i])) continue;
+    NoteLoadError(fileName, section, key,
+                  count == 1 ? "is not a number" : "is not " + std::to_string(count) + " numbers");
+    return 0;
+  }
+  return 1;
+}
+
+int IniFile::RequireString(std::string_view section, std::string_view key, char* out) {
+  if (!FindRequired(section, key)) return 0;
+  char text[kStringSize];
+  if (ReadString(text) != 1) {
+    NoteLoadError(fileName, section, key, "is not a quoted name");
+    return 0;
+  }
+  if (text[0] == '\0') {
+    NoteLoadError(fileName, section, key, "is empty");
+    return 0;
+  }
+  std::memcpy(out, text, std::strlen(text) + 1);
+  return 1;
+}
+
+int IniFile::RequireDataName(std::string_view section, std::string_view key, char* out) {
+  char name[kStringSize];
+  if (!RequireString(section, key, name)) return 0;
+  if (!plat::IsSafeDataName(name)) {
+    NoteLoadError(fileName, section, key, "names a file outside the data tree");
+    return 0;
+  }
+  std::memcpy(out, name, std::strlen(name) + 1);
+  return 1;
+}
+
+void IniFile::NoteBadValue(std::string_view section, std::string_view key, std::string_view reason) const {
+  NoteLoadError(fileName, section, key, reason);
 }

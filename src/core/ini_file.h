@@ -43,7 +43,8 @@ class IniFile {
   IniFile& operator=(const IniFile&) = delete;
 
   // Closes any open file, opens `path` through the file resolver and loads it
-  // in `mode`. 0 when the file cannot be opened (or loaded), else 1. Mode 1
+  // in `mode`. 0 when the file cannot be opened (or loaded; noted as a load
+  // error), else 1. Mode 1
   // keeps the stream open; any other mode closes it after loading.
   int Open(std::string_view path, int mode = kModeStream);
 
@@ -65,6 +66,20 @@ class IniFile {
 
   // True when the section exists and holds the key (followed by a blank, tab or "=").
   bool HasKey(std::string_view section, std::string_view key);
+
+  // Reads of what the game cannot do without. 1 on success; else 0, after
+  // noting the file, section and key and what was wrong (core/load_error.h):
+  // the file is not open, the section or the key is missing, the value is not
+  // `count` numbers, or not a quoted, non-empty string. A string output is
+  // written only on success.
+  int RequireSection(std::string_view section);
+  int RequireInt(std::string_view section, std::string_view key, int* out);
+  int RequireInts(std::string_view section, std::string_view key, int* out, int count);
+  int RequireString(std::string_view section, std::string_view key, char* out);
+  // A required string that names a file inside the data tree (plat::IsSafeDataName).
+  int RequireDataName(std::string_view section, std::string_view key, char* out);
+  // Notes a value that was read but cannot be used ("42 is beyond 0..30").
+  void NoteBadValue(std::string_view section, std::string_view key, std::string_view reason) const;
 
   // Key-level halves of the getters, within the current section.
   int GetKeyInt(std::string_view key, int* out);
@@ -97,6 +112,11 @@ class IniFile {
   int ReadCharMemory();
   int ReadCharNone();
   int ReadChar() { return (this->*readChar)(); }
+  // Reads a quoted string from the current position: 1 read, 0 a line end,
+  // "," or "[" came before the opening quote, -1 the file ended before it.
+  int ReadString(char* out);
+  // Finds section and key for a required read, noting what is missing.
+  bool FindRequired(std::string_view section, std::string_view key);
 
   int (IniFile::*readChar)();
   char fileName[260];

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "core/load_error.h"
 #include "core/tracked_memory.h"
 #include "graphics/graphics_device.h"
 #include "maps/map_objects.h"
@@ -74,6 +75,20 @@ void TileMap::SetView(int32_t width, int32_t height, int32_t bitsPerPixel) {
   viewBpp = bitsPerPixel;
 }
 
+namespace {
+
+const char* MapFailureReason(int result) {
+  switch (result) {
+    case kMapCannotOpen: return "cannot be opened";
+    case kMapBadHeader: return "is not a map file (header)";
+    case kMapBadData: return "is cut short, or its counts and sizes do not fit";
+    case kMapNoMemory: return "does not fit in memory";
+    default: return "a picture or a layer of it is damaged";
+  }
+}
+
+}  // namespace
+
 int TileMap::Load(std::string_view path, const GraphicsDevice* device) {
   return Load(path, LayoutOf(device));
 }
@@ -88,6 +103,7 @@ int TileMap::Load(std::string_view path, PixelLayout layout) {
     std::fclose(stream);
   }
   if (result != kMapOk) {
+    NoteLoadError(path, MapFailureReason(result));
     Free();
     // Nothing is left to count: a failed map holds no layers, images or grid.
     layerCount = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "core/load_error.h"
 #include "platform/files.h"
 #include "sprites/stream_read.h"
 
@@ -37,9 +38,19 @@ void AniSprite::Release() {
 
 int AniSprite::LoadFile(std::string_view path, PixelLayout layout) {
   std::FILE* f = plat::OpenFile(path, "rb");
-  if (f == nullptr) return kAniSpriteShort;
+  if (f == nullptr) {
+    NoteLoadError(path, "cannot be opened");
+    return kAniSpriteShort;
+  }
   const int result = Read(f, layout);
   std::fclose(f);
+  switch (result) {
+    case kAniSpriteOk: break;
+    case kAniSpriteBadFormat: NoteLoadError(path, "is not a sprite container (header or version)"); break;
+    case kAniSpriteShort: NoteLoadError(path, "is cut short in its header"); break;
+    case kAniSpriteNoMemory: NoteLoadError(path, "does not fit in memory"); break;
+    default: NoteLoadError(path, "a sprite, mask or animation in it is cut short or damaged"); break;
+  }
   return result;
 }
 

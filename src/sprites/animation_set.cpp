@@ -1,5 +1,6 @@
 #include "sprites/animation_set.h"
 
+#include "core/load_error.h"
 #include "platform/files.h"
 #include "sprites/stream_read.h"
 
@@ -51,10 +52,15 @@ const AnimFrame& Animation::GetFrame(int32_t frame) const {
 
 int AnimationSet::LoadFile(std::string_view path) {
   std::FILE* f = plat::OpenFile(path, "rb");
-  if (f == nullptr) return 0;
-  const int result = Read(f);
+  if (f == nullptr) {
+    NoteLoadError(path, "cannot be opened");
+    return 0;
+  }
+  const int result = ReadBody(f);
   std::fclose(f);
-  return result;
+  if (result == kAnimBadCount) NoteLoadError(path, "animation count missing or beyond 50");
+  if (result != kAnimReadOk && result != kAnimBadCount) NoteLoadError(path, "an animation is cut short or damaged");
+  return result == kAnimReadOk ? 1 : 0;
 }
 
 int AnimationSet::Read(std::FILE* stream) { return ReadBody(stream) == kAnimReadOk ? 1 : 0; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/load_error.h"
 #include "core/tracked_memory.h"
 #include "graphics/blend.h"
 #include "platform/files.h"
@@ -245,10 +246,19 @@ void SpriteSet::Free() {
 
 int SpriteSet::LoadFile(std::string_view path, PixelLayout layout) {
   std::FILE* f = plat::OpenFile(path, "rb");
-  if (f == nullptr) return 0;
+  if (f == nullptr) {
+    NoteLoadError(path, "cannot be opened");
+    return 0;
+  }
   const int result = ReadFile(f, layout);
   std::fclose(f);
-  return result == 0 ? 1 : 0;
+  switch (result) {
+    case kSpriteReadOk: return 1;
+    case kSpriteBadHeader: NoteLoadError(path, "is not a sprite file (header)"); break;
+    case kSpriteBadCount: NoteLoadError(path, "sprite count missing or beyond 200"); break;
+    default: NoteLoadError(path, "a sprite is cut short or damaged"); break;
+  }
+  return 0;
 }
 
 int SpriteSet::ReadFile(std::FILE* stream, PixelLayout layout) {

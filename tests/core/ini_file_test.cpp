@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scoped_temp_dir.h"
+#include "core/load_error.h"
 #include "core/tracked_memory.h"
 
 namespace {
@@ -327,3 +328,59 @@ TEST_F(IniFileTest, StreamSeekAndSkipLine) {
 }
 
 }  // namespace
+
+// The reads of keys the game cannot do without fail on what the plain getters
+// let pass, and note the file, section, key and reason for the message that
+// ends the run.
+TEST_F(IniFileTest, RequiredReadsNoteWhatIsMissing) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: the file does not exist
+    int count;         // numbers to read; 0: a data name
+    const char* want;  // the noted error; null: the read succeeds
+  };
+  const Case cases[] = {
+      {"a number", "[S]\nk = 12\n", 1, nullptr},
+      {"four numbers", "[S]\nk = 1, 2, 3, 4\n", 4, nullptr},
+      {"a name", "[S]\nk = \"Demo.map\"\n", 0, nullptr},
+      {"no file", nullptr, 1, "r.ini: cannot be opened"},
+      {"no section", "[T]\nk = 1\n", 1, "r.ini, [S]: section missing"},
+      {"a section cut off before its header ends", "[S", 1, "r.ini, [S]: section missing"},
+      {"no key", "[S]\nx = 1\n", 1, "r.ini, [S] k: missing"},
+      {"the key stands in the next section only", "[S]\n[T]\nk = 1\n", 1, "r.ini, [S] k: missing"},
+      {"a word, not a number", "[S]\nk = many\n", 1, "r.ini, [S] k: is not a number"},
+      {"three numbers of four", "[S]\nk = 1, 2, 3\n", 4, "r.ini, [S] k: is not 4 numbers"},
+      {"a key cut off before its value", "[S]\nk ", 2, "r.ini, [S] k: is not 2 numbers"},
+      {"an unquoted name", "[S]\nk = Demo.map\n", 0, "r.ini, [S] k: is not a quoted name"},
+      {"a name cut off before its quote", "[S]\nk = ", 0, "r.ini, [S] k: is not a quoted name"},
+      {"an empty name", "[S]\nk = \"\"\n", 0, "r.ini, [S] k: is empty"},
+      {"a name that leaves the tree", "[S]\nk = \"../../etc/passwd\"\n", 0,
+       "r.ini, [S] k: names a file outside the data tree"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("r.ini");
+    if (c.text != nullptr) WriteFile("r.ini", c.text);
+    ClearLoadError();
+    IniFile ini;
+    ini.Open("r.ini", IniFile::kModeMemory);
+    int values[4] = {};
+    char name[IniFile::kStringSize] = "untouched";
+    const int result = c.count == 0 ? ini.RequireDataName("S", "k", name) : ini.RequireInts("S", "k", values, c.count);
+    EXPECT_EQ(result, c.want == nullptr ? 1 : 0);
+    EXPECT_EQ(DescribeLoadError(), c.want == nullptr ? "" : c.want);
+    if (c.want != nullptr && c.count == 0) EXPECT_STREQ(name, "untouched");
+  }
+}
+
+TEST_F(IniFileTest, ValuesOutOfRangeAreNotedWithTheirKeyAndPathsReadPlain) {
+  WriteFile("r.ini", "[S]\nk = 99\n");
+  IniFile ini;
+  ASSERT_EQ(ini.Open(".//r.ini"), 1);
+  ini.NoteBadValue("S", "k", "count 99 is beyond 0..30");
+  EXPECT_EQ(DescribeLoadError(), "./r.ini, [S] k: count 99 is beyond 0..30");
+  const LoadError& error = LastLoadError();
+  EXPECT_EQ(error.file, ".//r.ini");
+  EXPECT_EQ(error.section, "S");
+  EXPECT_EQ(error.key, "k");
+}
