@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/scene_machine.h"
 #include "app/win_main.h"
+#include "core/load_error.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 
@@ -19,17 +19,15 @@ int main() {
     }
   }
   WinMain();
-  switch (winMainEnd) {
-    case WinMainEnd::Normal:
-      if (sceneLoadFailed) {
-        std::fprintf(stderr, "pelumia: ended because a screen could not load its files\n");
-        return 1;
-      }
-      return 0;
-    case WinMainEnd::AnotherInstance:
-      return 0;
-    default:
-      std::fprintf(stderr, "pelumia: start-up failed (is Data/Ini/Pelumia.ini in this folder?)\n");
-      return 1;
+  if (winMainEnd == WinMainEnd::AnotherInstance) return 0;
+  if (winMainEnd == WinMainEnd::Normal && !RunLoadFailed()) return 0;
+  // The boxes say which step failed; this line says which file, and where in it.
+  const std::string what = DescribeLoadError();
+  const char* when = winMainEnd == WinMainEnd::Normal ? "ended on a load failure" : "start-up failed";
+  if (what.empty()) {
+    std::fprintf(stderr, "pelumia: %s\n", when);
+  } else {
+    std::fprintf(stderr, "pelumia: %s: %s\n", when, what.c_str());
   }
+  return 1;
 }

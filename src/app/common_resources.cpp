@@ -6,6 +6,7 @@
 #include "app/scenes.h"
 #include "core/app_state.h"
 #include "core/ini_file.h"
+#include "core/load_error.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/pixel.h"
 #include "platform/files.h"
@@ -58,15 +59,14 @@ bool LoadPairList(const char* listPath, const char* countKey, const char* nameFo
   char section[40];
   std::snprintf(section, sizeof section, "STAGE%03d-ROUND%03d", stage, round);
   int count = 0;
-  if (ini.GetInt(section, countKey, &count) == 0) return false;
+  if (ini.RequireInt(section, countKey, &count) == 0) return false;
   if (count < 0) count = 0;
   if (count > capacity) count = capacity;
   for (int32_t i = 0; i < count; ++i) {
     char key[32];
     std::snprintf(key, sizeof key, nameFormat, i);
     char name[IniFile::kStringSize] = {};
-    if (ini.GetString(section, key, name) == 0 || !ini.HasKey(section, key)) return false;
-    if (name[0] == '\0' || !plat::IsSafeDataName(name)) return false;
+    if (ini.RequireDataName(section, key, name) == 0) return false;
     if (!LoadPair(table[i].sprites, table[i].animations, std::string(folder) + name)) return false;
     loaded = i + 1;
   }
@@ -100,8 +100,7 @@ bool LoadAllCommon(int32_t stage, int32_t round) {
   if (!LoadSprites(warningSprites, "Data//warring.spr")) return false;
   itemAttackMap.Free();
   if (itemAttackMap.Load("Data//ItemAttack.map", graphicsDevice) != 0) {
-    plat::ShowMainWindow(plat::ShowCommand::Hide);
-    plat::MessageBox("Load map failed !!!", "Error");
+    ShowLoadFailure("Load map failed !!!");
     if (mainWindow != nullptr) plat::DestroyMainWindow();
     return false;
   }
@@ -138,8 +137,7 @@ int32_t LoadInterfaceSprites() {
   IniFile ini;
   if (ini.Open("Data//Ini//Spritename.ini") == 0) return 0;
   char name[IniFile::kStringSize] = {};
-  if (ini.GetString("GAMEINTERFACE", "sprite", name) == 0 || !ini.HasKey("GAMEINTERFACE", "sprite")) return 0;
-  if (name[0] == '\0' || !plat::IsSafeDataName(name)) return 0;
+  if (ini.RequireDataName("GAMEINTERFACE", "sprite", name) == 0) return 0;
   if (!LoadSprites(hudSprites, std::string("Data//") + name)) return 0;
   bossBarColour = PackColor(255, 94, 0, DisplayLayout());
   return 1;

@@ -1,13 +1,12 @@
 #include "app/scene_machine.h"
 
 #include "app/scenes.h"
+#include "core/load_error.h"
 
 SceneTable GameScenes() {
   return {PlayLogoMovie,   LoadingScene,    TitleScene, MainMenuScene,         ResetRunState,
           StoryStillScene, TitleStillScene, GameScene,  ReleaseCommonResources};
 }
-
-bool sceneLoadFailed = false;
 
 namespace {
 int32_t After(int32_t result, int32_t onDone) { return result == SceneDone ? onDone : result; }
@@ -52,7 +51,7 @@ void RunSceneMachine(const SceneTable& scenes, int32_t startScene) {
         break;
       }
       case SceneLoadFailed:
-        sceneLoadFailed = true;
+        MarkLoadFailed();
         scene = SceneQuit;
         break;
       case SceneQuit:
@@ -60,7 +59,7 @@ void RunSceneMachine(const SceneTable& scenes, int32_t startScene) {
         running = false;
         break;
       default:
-        sceneLoadFailed = true;
+        MarkLoadFailed();
         scene = SceneQuit;
         break;
     }

@@ -20,10 +20,7 @@ struct SceneTable {
 // The screens of the game.
 SceneTable GameScenes();
 
-// Set when a screen ended the run because it could not load its files (26),
-// so that the program can end with a failure status after its error box.
-extern bool sceneLoadFailed;
-
-// Runs the machine from startScene until scene 9 has run. A code the machine
-// does not know ends the run as quit does.
+// Runs the machine from startScene until scene 9 has run. A screen that ends
+// on 26, or a code the machine does not know, ends the run as quit does and
+// marks it as failed (MarkLoadFailed) for the exit status.
 void RunSceneMachine(const SceneTable& scenes, int32_t startScene);

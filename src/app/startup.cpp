@@ -50,6 +50,8 @@ void AppendLe32(std::string& bytes, int32_t value) {
 int32_t ReadExecSettings() {
   IniFile ini;
   if (ini.Open("Data//Ini//Pelumia.ini") == 0) return 0;
+  // Its keys have defaults, but a file without the section is not the game's.
+  if (ini.RequireSection("EXEC") == 0) return 0;
   int value = 1;
   fullScreen = ini.GetInt("EXEC", "fullmode", &value) != 0 ? value : 1;
   value = 7;

@@ -17,6 +17,9 @@ int32_t WinMain() {
     return 0;
   }
   if (InitGame(640, 480, 16) == 0 || LoadCommonResources(1, 1) == 0) {
+    // A start that stops part way releases what it had set up.
+    ShutdownGame();
+    if (mainWindow != nullptr) plat::DestroyMainWindow();
     winMainEnd = WinMainEnd::StartupFailed;
     return 0;
   }

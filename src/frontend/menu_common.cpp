@@ -40,7 +40,3 @@ void DrawMenuCursor(uint16_t* pixels, int32_t pitch) {
                   pitch, 0);
 }
 
-void ShowLoadError(const char* text) {
-  plat::ShowMainWindow(plat::ShowCommand::Hide);
-  plat::MessageBox(text, "Error");
-}

@@ -28,5 +28,3 @@ bool ConsumeClickOn(const MenuButton& button);
 // Draws frame 81 of the status-bar sprites at the cursor while it is inside
 // the client area. Pixels are the locked render target.
 void DrawMenuCursor(uint16_t* pixels, int32_t pitch);
-// Hides the window and shows an error box with the caption "Error".
-void ShowLoadError(const char* text);

@@ -11,6 +11,7 @@
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "frontend/menu_common.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/pixel.h"
@@ -223,7 +224,7 @@ void FileMenu::Draw() {
 int32_t FileMenu::Run() {
   if (renderTarget == nullptr || renderTarget->SetFont("Dotum", 18, 17, 0, 0) == 0 ||
       sprites->LoadFile("Data//Menu//Filemenu.spr", renderTarget->Is565() != 0 ? kLayout565 : kLayout555) == 0) {
-    ShowLoadError("Load Title Button failed !!!");
+    ShowLoadFailure("Load Title Button failed !!!");
     return SceneLoadFailed;
   }
   buttons[kSaveButton] = {-1, 4, 9, -1, 52, 443, 135, 472, loadMode ? 0 : 1};

@@ -8,6 +8,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
@@ -54,8 +55,7 @@ int32_t PageLinesAt(StoryCaptionTable table, int32_t position) {
 }
 
 int32_t FailWithBox(const char* text) {
-  plat::ShowMainWindow(plat::ShowCommand::Hide);
-  plat::MessageBox(text, "Error");
+  ShowLoadFailure(text);
   return SceneQuit;
 }
 

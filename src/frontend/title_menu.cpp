@@ -9,6 +9,7 @@
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "frontend/menu_common.h"
 #include "frontend/save_menu.h"
 #include "graphics/graphics_globals.h"
@@ -42,7 +43,7 @@ void FreeMenu() {
 // after the error box.
 bool LoadMenuFiles(const char* mapPath, const char* spritePath) {
   if (menuMap.Load(mapPath, graphicsDevice) != kMapOk) {
-    ShowLoadError("Load Title BG failed !!!");
+    ShowLoadFailure("Load Title BG failed !!!");
     menuMap.Free();
     return false;
   }
@@ -50,7 +51,7 @@ bool LoadMenuFiles(const char* mapPath, const char* spritePath) {
   menuMap.SetScroll(0, 0);
   menuSprites.Free();
   if (menuSprites.LoadFile(spritePath, DisplayLayout()) == 0) {
-    ShowLoadError("Load Title Button failed !!!");
+    ShowLoadFailure("Load Title Button failed !!!");
     FreeMenu();
     return false;
   }
@@ -502,19 +503,7 @@ int32_t VolumeToStep(int32_t volume) { return (volume - kLowestVolume) / kVolume
 int32_t StepToVolume(int32_t step) { return step * kVolumePerStep + kLowestVolume; }
 
 int32_t TitleScene() {
-  if (menuMap.Load("Data//Menu//Title.map", graphicsDevice) != kMapOk) {
-    ShowLoadError("Load Title BG failed !!!");
-    menuMap.Free();
-    return SceneQuit;
-  }
-  menuMap.SetView(kScreenWidth, kScreenHeight, 16);
-  menuMap.SetScroll(0, 0);
-  menuSprites.Free();
-  if (menuSprites.LoadFile("Data//Menu//TitleBtn.spr", DisplayLayout()) == 0) {
-    ShowLoadError("Load Title Button failed !!!");
-    FreeMenu();
-    return SceneQuit;
-  }
+  if (!LoadMenuFiles("Data//Menu//Title.map", "Data//Menu//TitleBtn.spr")) return SceneQuit;
   const int32_t promptX = (kScreenWidth - menuSprites.GetSpriteWidth(0)) / 2;
   const int32_t promptY = 320 - menuSprites.GetSpriteHeight(0) / 2;
   Blink blink;

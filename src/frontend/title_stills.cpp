@@ -7,6 +7,7 @@
 #include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
@@ -35,8 +36,7 @@ constexpr int32_t kViewStillCount = 1;
 constexpr uint32_t kStatusColour = 0xFF0000;
 
 int32_t FailWithBox(const char* text) {
-  plat::ShowMainWindow(plat::ShowCommand::Hide);
-  plat::MessageBox(text, "Error");
+  ShowLoadFailure(text);
   return SceneQuit;
 }
 

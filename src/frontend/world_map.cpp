@@ -7,6 +7,7 @@
 #include "app/scene_codes.h"
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "frontend/menu_common.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
@@ -121,7 +122,7 @@ int32_t WorldMapScene() {
   auto container = std::make_unique<AniSprite>();
   if (container->LoadFile("Data//Menu//WorldMap.swa", DisplayLayout()) != kAniSpriteOk ||
       container->GetSpriteSet() == nullptr) {
-    ShowLoadError("Load mini game base failed !!!");
+    ShowLoadFailure("Load mini game base failed !!!");
     return SceneLoadFailed;
   }
   if (runState.stage > 1) {

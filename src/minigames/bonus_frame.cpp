@@ -285,11 +285,6 @@ void DrawBonusFoundCount(void* pixels, int32_t pitch, const SpriteSet& resultSpr
   OutputSpriteNumbersEx(kAlignLeft, pixels, 335, 23, "%2d", 10, 32, 41, &resultSprites);
 }
 
-void ShowBonusLoadError(const char* text) {
-  plat::ShowMainWindow(plat::ShowCommand::Hide);
-  plat::MessageBox(text, "Error");
-}
-
 void CountDownBonusTime(int32_t& remainingMs, uint32_t frameStart) {
   remainingMs -= static_cast<int32_t>(plat::NowMs() - frameStart);
   if (remainingMs < 0) remainingMs = 0;

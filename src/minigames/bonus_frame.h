@@ -65,5 +65,3 @@ constexpr int kBonusDebugKeyEnd = 0x12;   // E
 constexpr int kBonusDebugKeyTime = 0x14;  // T
 constexpr int kBonusDebugKeyReels = 0x02; // 1; keys 1..5 are 0x02..0x06
 
-// Hides the window, shows the message box ("Error") with text.
-void ShowBonusLoadError(const char* text);

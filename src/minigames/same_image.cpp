@@ -9,6 +9,7 @@
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "core/random.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/pixel.h"
@@ -225,13 +226,13 @@ int32_t SameImageGame::Run() {
   remaining = ReadBonusTimeLimit("sitime");
   if (sprites.LoadFile("Data//Mgm//SameImg.spr", layout) == 0) {
     sprites.Free();
-    ShowBonusLoadError("Load mini game data failed!!!");
+    ShowLoadFailure("Load mini game data failed!!!");
     return SceneLoadFailed;
   }
   if (results.LoadFile("Data//Mgm//Result.spr", layout) == 0) {
     sprites.Free();
     results.Free();
-    ShowBonusLoadError("Load mini Game result data failed!!!");
+    ShowLoadFailure("Load mini Game result data failed!!!");
     return SceneLoadFailed;
   }
   ShuffleCards(cards);

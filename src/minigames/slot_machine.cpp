@@ -8,6 +8,7 @@
 #include "audio/music_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "core/random.h"
 #include "frontend/title_menu.h"
 #include "graphics/graphics_globals.h"
@@ -141,13 +142,13 @@ int32_t SlotMachineGame::Run() {
   const PixelLayout layout = Layout();
   if (base.LoadFile("Data//Mgm//SlotMchn.swa", layout) != kAniSpriteOk) {
     base.Release();
-    ShowBonusLoadError("Load mini game base failed !!!");
+    ShowLoadFailure("Load mini game base failed !!!");
     return SceneLoadFailed;
   }
   if (results.LoadFile("Data//Mgm//Result.spr", layout) == 0) {
     results.Free();
     base.Release();
-    ShowBonusLoadError("Load mini Game result data failed!!!");
+    ShowLoadFailure("Load mini Game result data failed!!!");
     return SceneLoadFailed;
   }
   lever.SetSpriteSet(base.GetSpriteSet());

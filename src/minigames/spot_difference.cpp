@@ -10,6 +10,7 @@
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "core/random.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
@@ -120,7 +121,7 @@ int32_t SpotDifferenceGame::Load() {
   const PixelLayout layout = Layout();
   if (base.LoadFile("Data//Mgm//DfrntImg.swa", layout) != kAniSpriteOk) {
     base.Release();
-    ShowBonusLoadError("Load mini game base failed !!!");
+    ShowLoadFailure("Load mini game base failed !!!");
     return SceneLoadFailed;
   }
   picture = GameRand() % kDiffPictureCount;
@@ -130,7 +131,7 @@ int32_t SpotDifferenceGame::Load() {
     pictures.Free();
     results.Free();
     base.Release();
-    ShowBonusLoadError("Load mini game data failed !!!");
+    ShowLoadFailure("Load mini game data failed !!!");
     return SceneLoadFailed;
   }
   for (MissPair& pair : misses) {

@@ -5,6 +5,7 @@
 #include "app/scene_machine.h"
 #include "app/scenes.h"
 #include "core/ini_file.h"
+#include "core/load_error.h"
 #include "frontend/briefing.h"
 #include "frontend/save_menu.h"
 #include "frontend/story_stills.h"
@@ -102,7 +103,7 @@ int32_t GameScene(int32_t entryScene) {
         break;
       default:
         // 26, and any code no in-game scene returns, end the game as a failure does.
-        sceneLoadFailed = true;
+        MarkLoadFailed();
         return SceneQuit;
     }
   }
@@ -114,8 +115,10 @@ int32_t StageStartScene() {
     if (ini.Open("Data//Ini//Pelumia.ini", IniFile::kModeMemory) == 0) return SceneLoadFailed;
     char section[32];
     std::snprintf(section, sizeof section, "STAGE%03d", static_cast<int>(runState.stage));
+    // A stage without its round count cannot be played: a load failure.
     int rounds = 0;
-    if (ini.GetInt(section, "numround", &rounds) == 1) runState.roundCount = rounds;
+    if (ini.RequireInt(section, "numround", &rounds) == 0) return SceneLoadFailed;
+    runState.roundCount = rounds;
   }
   int32_t r = roundScenes.stageTitleScene();
   if (r != SceneDone) return r;

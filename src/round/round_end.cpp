@@ -6,6 +6,7 @@
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/graphics_device.h"
 #include "graphics/present.h"
@@ -48,11 +49,6 @@ PixelLayout DisplayLayout() {
 void FreeEndScreen() {
   endScreenSprites.Free();
   endScreenMap.Free();
-}
-
-void ShowEndScreenError(const char* text) {
-  plat::ShowMainWindow(plat::ShowCommand::Hide);
-  plat::MessageBox(text, "Error");
 }
 
 int32_t ShowStill(int32_t kind) {
@@ -121,14 +117,14 @@ int32_t StageClearedScene() {
 
 int32_t StageBonusScene() {
   if (endScreenMap.Load("Data//stage_clear.map", graphicsDevice) != kMapOk) {
-    ShowEndScreenError("stage_clear bg failed !!!");
+    ShowLoadFailure("stage_clear bg failed !!!");
     return SceneLoadFailed;
   }
   endScreenMap.SetView(640, 480, 16);
   endScreenMap.UpdateScrollLimits();
   endScreenMap.SetScroll(0, 0);
   if (endScreenSprites.LoadFile("Data//stage_clear.spr", DisplayLayout()) == 0) {
-    ShowEndScreenError("stage_clear Button failed !!!");
+    ShowLoadFailure("stage_clear Button failed !!!");
     FreeEndScreen();
     return SceneLoadFailed;
   }
@@ -211,7 +207,7 @@ int32_t StageBonusScene() {
 
 int32_t GameOverScene() {
   if (endScreenMap.Load("Data//gameover.map", graphicsDevice) != kMapOk) {
-    ShowEndScreenError("Load Menu 01 failed !!!");
+    ShowLoadFailure("Load Menu 01 failed !!!");
     plat::DestroyMainWindow();
     return SceneQuit;
   }

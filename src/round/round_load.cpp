@@ -7,6 +7,7 @@
 #include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "core/ini_file.h"
+#include "core/load_error.h"
 #include "core/random.h"
 #include "graphics/graphics_device.h"
 #include "graphics/graphics_globals.h"
@@ -75,20 +76,30 @@ PixelLayout DisplayLayout() {
   return kLayout565;
 }
 
-// Required keys: present and readable.
+// Required keys: present and readable; a failure notes the key and why.
 bool ReadInt(IniFile& ini, const std::string& section, const std::string& key, int* out) {
-  return ini.GetInt(section, key, out) == 1;
+  return ini.RequireInt(section, key, out) == 1;
 }
 bool ReadInt2(IniFile& ini, const std::string& section, const std::string& key, int out[2]) {
-  return ini.HasKey(section, key) && ini.GetInt2(section, key, out) == 1;
+  return ini.RequireInts(section, key, out, 2) == 1;
 }
 bool ReadInt4(IniFile& ini, const std::string& section, const std::string& key, int out[4]) {
-  return ini.HasKey(section, key) && ini.GetInt4(section, key, out) == 1;
+  return ini.RequireInts(section, key, out, 4) == 1;
 }
+
+// A value read from section/key must lie in first..last; else it is noted.
+bool InRange(IniFile& ini, const std::string& section, const std::string& key, const char* what, int value,
+             int first, int last) {
+  if (value >= first && value <= last) return true;
+  ini.NoteBadValue(section, key, std::string(what) + " " + std::to_string(value) + " is beyond " +
+                                     std::to_string(first) + ".." + std::to_string(last));
+  return false;
+}
+
 bool ReadCount(IniFile& ini, const std::string& section, const char* key, int32_t capacity, int32_t* out) {
   int value = 0;
   if (!ReadInt(ini, section, key, &value)) return false;
-  if (value < 0 || value > capacity) return false;
+  if (!InRange(ini, section, key, "count", value, 0, capacity)) return false;
   *out = value;
   return true;
 }
@@ -146,7 +157,6 @@ const RoundList kRoundLists[] = {
 };
 
 bool LoadPair(const RoundList& list, int32_t pair, const char* name) {
-  if (!plat::IsSafeDataName(name) || name[0] == '\0') return false;
   const std::string base = std::string(list.folder) + name;
   list.sprites[pair].Free();
   list.anims[pair].Free();
@@ -162,13 +172,10 @@ bool LoadList(const RoundList& list, const std::string& section) {
   if (ini.GetInt(section, list.countKey, &count) != 1) count = 0;  // a missing count is 0
   if (count < 0) count = 0;
   const int32_t limit = list.pairs == 1 ? kMaxNamesPerList : list.pairs;
-  if (count > limit) return false;
+  if (!InRange(ini, section, list.countKey, "count", count, 0, limit)) return false;
   for (int32_t i = 0; i < count; ++i) {
     char name[IniFile::kStringSize] = {};
-    const std::string key = Key(list.nameKey, i);
-    if (!ini.HasKey(section, key) || ini.GetString(section, key, name) != 1) {
-      return false;
-    }
+    if (ini.RequireDataName(section, Key(list.nameKey, i), name) != 1) return false;
     if (!LoadPair(list, list.pairs == 1 ? 0 : i, name)) return false;
   }
   return true;
@@ -180,8 +187,7 @@ bool loadErrorShown = false;
 void ShowRoundLoadError(const char* text) {
   if (loadErrorShown) return;
   loadErrorShown = true;
-  plat::ShowMainWindow(plat::ShowCommand::Hide);
-  plat::MessageBox(text, "Error");
+  ShowLoadFailure(text);
 }
 
 PlacementRecord Record(int32_t kind, int32_t x, int32_t y, SpriteSet* sprites, AnimationSet* anims) {
@@ -253,12 +259,15 @@ int32_t StartRound() {
     const int32_t r = roundScenes.briefingScene();
     if (r != SceneDone) return r;
   }
+  // A round that does not load frees what it had loaded: the run ends after it.
   if (LoadRoundGraphics(stage, round) == 0) {
     ShowRoundLoadError("Load round graphics failed !!!");
+    UnloadRound();
     return SceneLoadFailed;
   }
   if (LoadRoundObjects(stage, round) == 0) {
     ShowRoundLoadError("Load round failed !!!");
+    UnloadRound();
     return SceneLoadFailed;
   }
   if (carriedHp > 0) roundPool[0].hp = carriedHp;
@@ -303,10 +312,7 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
   timeLimit = value;
 
   char mapName[IniFile::kStringSize] = {};
-  if (!ini.HasKey(section, "map") || ini.GetString(section, "map", mapName) != 1 || mapName[0] == '\0' ||
-      !plat::IsSafeDataName(mapName)) {
-    return 0;
-  }
+  if (ini.RequireDataName(section, "map", mapName) != 1) return 0;
   if (stageMap.Load(std::string("Data//Map//") + mapName, graphicsDevice) != kMapOk) {
     ShowRoundLoadError("Load map failed !!!");
     return 0;
@@ -326,7 +332,9 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
   int quota[4] = {};
   if (!ReadInt4(ini, section, "setitem", quota)) return 0;
   for (int i = 0; i < 3; ++i) itemQuota[i] = quota[i];
-  if (!ReadInt(ini, section, "layer", &value) || value < 1 || value > TileMap::kMaxLayers) return 0;
+  if (!ReadInt(ini, section, "layer", &value) || !InRange(ini, section, "layer", "layer", value, 1, TileMap::kMaxLayers)) {
+    return 0;
+  }
   objectLayer = value;
 
   // The player.
@@ -355,7 +363,10 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
     if (!ReadInt4(ini, section, Key("sprite%d", i), v)) return 0;
     const int32_t kind = v[2];
     const int32_t set = v[3];
-    if (kind < 0 || kind >= kObjectHandlerCount || set < 0 || set >= kObjectSetCount) return 0;
+    if (!InRange(ini, section, Key("sprite%d", i), "kind", kind, 0, kObjectHandlerCount - 1) ||
+        !InRange(ini, section, Key("sprite%d", i), "set", set, 0, kObjectSetCount - 1)) {
+      return 0;
+    }
     GameObject& object = roundPool[i + 1];
     object.Init(Record(kind, v[0], v[1], &objectSprites[set], &objectAnims[set]));
     GetKindStats(kind, &object.hp, &object.statA, &object.statB, &object.dropItem, &object.scoreValue);
@@ -389,7 +400,7 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
       return 0;
     }
     const int32_t set = v[3];
-    if (set < 0 || set >= kItemTypeCapacity) return 0;
+    if (!InRange(ini, section, Key("Item%d", i), "set", set, 0, kItemTypeCapacity - 1)) return 0;
     GameObject& item = itemPool[i];
     item.Init(Record(0, v[0], v[1], &itemSpriteSets[set].sprites, &itemSpriteSets[set].animations));
     item.dropItem = v[2];
@@ -409,7 +420,7 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
       return 0;
     }
     const int32_t set = v[3];
-    if (set < 0 || set >= kMapObjectSetCount) return 0;
+    if (!InRange(ini, section, Key("mapobj%d", i), "set", set, 0, kMapObjectSetCount - 1)) return 0;
     GameObject& object = mapObjectPool[i];
     object.Init(Record(v[2], v[0], v[1], &mapObjectSprites[set], &mapObjectAnims[set]));
     object.paramX = limits[0];
@@ -425,7 +436,7 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
     int v[4] = {};
     if (!ReadInt4(ini, section, Key("mapeffect%d", i), v)) return 0;
     const int32_t set = v[3];
-    if (set < 0 || set >= kMapEffectSetCount) return 0;
+    if (!InRange(ini, section, Key("mapeffect%d", i), "set", set, 0, kMapEffectSetCount - 1)) return 0;
     GameObject& object = mapEffectPool[i];
     object.Init(Record(v[2], v[0], v[1], &mapEffectSprites[set], &mapEffectAnims[set]));
     if (v[2] == 1) object.specialTimer = 5;
@@ -456,7 +467,11 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
       const int32_t kind = layer->GetObjects()[i].kind;
       if (kind >= kDecorKindFirst && kind <= kDecorKindLast) ++decorations;
     }
-    if (decorations > kDecorPoolSize || placed - decorations > kTrapPoolSize) return 0;
+    if (decorations > kDecorPoolSize || placed - decorations > kTrapPoolSize) {
+      NoteLoadError(std::string("Data//Map//") + mapName,
+                    "its object layer places more decorations or traps than the round holds");
+      return 0;
+    }
     mapFileObjectCount = placed;
     for (int32_t i = 0; i < placed; ++i) {
       const GameObject& source = layer->GetObjects()[i];
@@ -478,10 +493,7 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
   }
 
   char music[IniFile::kStringSize] = {};
-  if (!ini.HasKey(section, "bgmname") || ini.GetString(section, "bgmname", music) != 1 ||
-      !plat::IsSafeDataName(music)) {
-    return 0;
-  }
+  if (ini.RequireDataName(section, "bgmname", music) != 1) return 0;
   std::snprintf(roundMusicName, sizeof roundMusicName, "%s", music);
 
   if (underwaterRound != 0) {
@@ -491,7 +503,7 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
     if (spore.Open("Data//Ini//Spore.ini", IniFile::kModeMemory) == 0) return 0;
     int sources = 0;
     if (spore.GetInt(section, "nbubble", &sources) != 1) sources = 0;
-    if (sources < 0 || sources > kBubbleSourceCount) return 0;
+    if (!InRange(spore, section, "nbubble", "count", sources, 0, kBubbleSourceCount)) return 0;
     for (int32_t i = 0; i < sources; ++i) {
       int point[2] = {};
       if (!ReadInt2(spore, section, Key("bubble%02d", i), point)) return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/load_error.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "round/pools.h"
@@ -305,10 +306,14 @@ SaveFileState CheckSaveFile(std::string_view path, SaveHeader* header, RunState*
 
 int32_t ReadSaveObjectsFile(std::string_view path) {
   std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes)) return 0;
+  if (!plat::ReadWholeFile(path, bytes)) {
+    NoteLoadError(path, "cannot be read");
+    return 0;
+  }
   LeReader in(bytes);
-  if (!in.Seek(kSaveObjectsOffset)) return 0;
-  return ReadSaveObjects(in);
+  if (in.Seek(kSaveObjectsOffset) && ReadSaveObjects(in) != 0) return 1;
+  NoteLoadError(path, "its round objects are cut short or do not fit");
+  return 0;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/win_main.h"
 #include "core/app_state.h"
+#include "core/load_error.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/pixel.h"
 #include "platform/clock.h"
@@ -168,17 +169,32 @@ TEST_F(StartedGame, BadListsStopTheCommonResources) {
   const struct {
     const char* what;
     std::string list;
+    const char* noted;
   } cases[] = {
-      {"name leaves the tree", "[STAGE001-ROUND001]\neffect 1\neffect0 \"../../e0\"\n"},
-      {"absolute name", "[STAGE001-ROUND001]\neffect 1\neffect0 \"/tmp/e0\"\n"},
-      {"name missing", "[STAGE001-ROUND001]\neffect 2\neffect0 \"e0\"\n"},
-      {"count missing", "[STAGE001-ROUND001]\neffect0 \"e0\"\n"},
-      {"other round only", "[STAGE001-ROUND002]\neffect 1\neffect0 \"e0\"\n"},
+      {"name leaves the tree", "[STAGE001-ROUND001]\neffect 1\neffect0 \"../../e0\"\n",
+       "Data/Ini/EffectList.ini, [STAGE001-ROUND001] effect0: names a file outside the data tree"},
+      {"absolute name", "[STAGE001-ROUND001]\neffect 1\neffect0 \"/tmp/e0\"\n",
+       "Data/Ini/EffectList.ini, [STAGE001-ROUND001] effect0: names a file outside the data tree"},
+      {"name missing", "[STAGE001-ROUND001]\neffect 2\neffect0 \"e0\"\n",
+       "Data/Ini/EffectList.ini, [STAGE001-ROUND001] effect1: missing"},
+      {"count missing", "[STAGE001-ROUND001]\neffect0 \"e0\"\n",
+       "Data/Ini/EffectList.ini, [STAGE001-ROUND001] effect: missing"},
+      {"other round only", "[STAGE001-ROUND002]\neffect 1\neffect0 \"e0\"\n",
+       "Data/Ini/EffectList.ini, [STAGE001-ROUND001]: section missing"},
+      {"a named set cut short", "[STAGE001-ROUND001]\neffect 1\neffect0 \"cut\"\n",
+       "Data/Effect/cut.spr: a sprite is cut short or damaged"},
   };
+  {
+    std::string bytes;
+    ASSERT_TRUE(plat::ReadWholeFile("Data/Interface.spr", bytes));
+    WriteText("Data/Effect/cut.spr", bytes.substr(0, bytes.size() / 2));
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteText("Data/Ini/EffectList.ini", c.list);
     EXPECT_EQ(LoadCommonResources(1, 1), 0);
+    EXPECT_EQ(DescribeLoadError(), c.noted);
+    EXPECT_EQ(heroSprites.GetCount(), 0);  // what was loaded before the fault is freed
   }
   EXPECT_TRUE(plat::headless::MessageBoxes().empty());
 }
@@ -215,22 +231,28 @@ TEST(InterfaceSprites, TheListMustNameASafeSpriteFile) {
   const struct {
     const char* what;
     const char* ini;
-    int32_t result;
+    const char* noted;  // null: the set loads
   } cases[] = {
-      {"named", "[GAMEINTERFACE]\nsprite \"Interface.spr\"\n", 1},
-      {"key missing", "[GAMEINTERFACE]\nother \"Interface.spr\"\n", 0},
-      {"section missing", "[OTHER]\nsprite \"Interface.spr\"\n", 0},
-      {"file missing", "[GAMEINTERFACE]\nsprite \"Nothing.spr\"\n", 0},
-      {"leaves the tree", "[GAMEINTERFACE]\nsprite \"../Data/Interface.spr\"\n", 0},
+      {"named", "[GAMEINTERFACE]\nsprite \"Interface.spr\"\n", nullptr},
+      {"key missing", "[GAMEINTERFACE]\nother \"Interface.spr\"\n",
+       "Data/Ini/Spritename.ini, [GAMEINTERFACE] sprite: missing"},
+      {"section missing", "[OTHER]\nsprite \"Interface.spr\"\n",
+       "Data/Ini/Spritename.ini, [GAMEINTERFACE]: section missing"},
+      {"file missing", "[GAMEINTERFACE]\nsprite \"Nothing.spr\"\n", "Data/Nothing.spr: cannot be opened"},
+      {"leaves the tree", "[GAMEINTERFACE]\nsprite \"../Data/Interface.spr\"\n",
+       "Data/Ini/Spritename.ini, [GAMEINTERFACE] sprite: names a file outside the data tree"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteText("Data/Ini/Spritename.ini", c.ini);
-    EXPECT_EQ(LoadInterfaceSprites(), c.result);
+    ClearLoadError();
+    EXPECT_EQ(LoadInterfaceSprites(), c.noted == nullptr ? 1 : 0);
+    EXPECT_EQ(DescribeLoadError(), c.noted == nullptr ? "" : c.noted);
     FreeInterfaceSprites();
   }
   std::filesystem::remove("Data/Ini/Spritename.ini");
   EXPECT_EQ(LoadInterfaceSprites(), 0);
+  EXPECT_EQ(DescribeLoadError(), "Data/Ini/Spritename.ini: cannot be opened");
 }
 
 TEST(StartUpFailures, AMissingWarningSetStopsTheStart) {
@@ -241,8 +263,24 @@ TEST(StartUpFailures, AMissingWarningSetStopsTheStart) {
   EXPECT_EQ(WinMain(), 0);
   EXPECT_EQ(winMainEnd, WinMainEnd::StartupFailed);
   EXPECT_EQ(heroSprites.GetCount(), 0);  // what was loaded is freed again
-  ShutdownGame();
-  if (mainWindow != nullptr) plat::DestroyMainWindow();
+  EXPECT_EQ(hudSprites.GetCount(), 0);
+  EXPECT_EQ(mainWindow, nullptr);
+  EXPECT_EQ(DescribeLoadError(), "Data/warring.spr: cannot be opened");
+}
+
+TEST(StartUpFailures, APelumiaIniWithoutItsExecSectionIsNotTheGames) {
+  ScopedTempDir temp;
+  startup_tree::WriteAll();
+  for (const char* text : {"", "\x7f\x45\x4c\x46 garbage\n", "; cut before [EX"}) {
+    SCOPED_TRACE(text);
+    WriteText("Data/Ini/Pelumia.ini", text);
+    EXPECT_EQ(ReadExecSettings(), 0);
+    EXPECT_EQ(DescribeLoadError(), "Data/Ini/Pelumia.ini, [EXEC]: section missing");
+  }
+  // Its keys keep their defaults.
+  WriteText("Data/Ini/Pelumia.ini", "[EXEC]\n");
+  EXPECT_EQ(ReadExecSettings(), 1);
+  EXPECT_EQ(fullScreen, 1);
 }
 
 TEST(StartUpFailures, AMissingStatusBarSetStopsTheStart) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_machine.h"
+#include "core/load_error.h"
 
 namespace {
 
@@ -115,13 +116,13 @@ namespace {
 TEST(SceneMachine, ALoadFailureIsRememberedForTheExitStatus) {
   calls.clear();
   results.assign({SceneDone, SceneDone, SceneDone, SceneQuit});
-  sceneLoadFailed = false;
+  ResetLoadFailure();
   RunSceneMachine(Recording(), SceneLogoMovie);
-  EXPECT_FALSE(sceneLoadFailed);
+  EXPECT_FALSE(RunLoadFailed());
 
   results.assign({SceneDone, SceneLoadFailed});
   RunSceneMachine(Recording(), SceneLogoMovie);
-  EXPECT_TRUE(sceneLoadFailed);
+  EXPECT_TRUE(RunLoadFailed());
 }
 
 }  // namespace

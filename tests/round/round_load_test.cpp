@@ -2,6 +2,7 @@
 
 #include "app/common_resources.h"
 #include "app/scene_codes.h"
+#include "core/load_error.h"
 #include "round/frame_dispatch.h"
 #include "round/bubbles.h"
 #include "round/shadows.h"
@@ -150,37 +151,52 @@ TEST_F(RoundLoadTest, MapTypeDigitsChooseTheLayout) {
   }
 }
 
-TEST_F(RoundLoadTest, RoundsThatDoNotFitAreRefusedWithABox) {
+TEST_F(RoundLoadTest, RoundsThatDoNotFitAreRefusedWithABoxAndTheirFaultNamed) {
   struct Case {
     const char* name;
     std::function<void(RoundKeys&)> change;
+    const char* noted;  // what the load-error note says
   };
   const std::vector<Case> cases = {
-      {"more sprites than the round pool holds",
-       [](RoundKeys& k) { k.sprites.assign(200, {300, 400, 9, 0}); }},
-      {"an object set index past the ten sets", [](RoundKeys& k) { k.sprites[0][3] = 10; }},
-      {"a kind with no handler slot", [](RoundKeys& k) { k.sprites[0][2] = 33; }},
-      {"a negative kind", [](RoundKeys& k) { k.sprites[0][2] = -1; }},
-      {"more items than the item pool holds", [](RoundKeys& k) { k.items.assign(31, {1, 1, 1, 0}); }},
-      {"an item set past the item types", [](RoundKeys& k) { k.items[0][3] = 30; }},
-      {"more map objects than their pool holds", [](RoundKeys& k) { k.mapObjects.assign(21, {1, 1, 1, 0}); }},
-      {"a map-object set past the list", [](RoundKeys& k) { k.mapObjects[0][3] = 20; }},
-      {"more map effects than their pool holds", [](RoundKeys& k) { k.mapEffects.assign(21, {1, 1, 1, 0}); }},
-      {"a map name that climbs out of the data tree", [](RoundKeys& k) { k.map = "../stage.map"; }},
-      {"an absolute map name", [](RoundKeys& k) { k.map = "/etc/passwd"; }},
-      {"a map that does not exist", [](RoundKeys& k) { k.map = "missing.map"; }},
-      {"a music name that climbs out", [](RoundKeys& k) { k.music = "../../x.mp3"; }},
-      {"an object layer of 0", [](RoundKeys& k) { k.layer = 0; }},
+      {"more sprites than the round pool holds", [](RoundKeys& k) { k.sprites.assign(200, {300, 400, 9, 0}); },
+       "Data/Ini/Pelumia.ini, [STAGE001-ROUND001] total: count 200 is beyond 0..199"},
+      {"an object set index past the ten sets", [](RoundKeys& k) { k.sprites[0][3] = 10; },
+       "[STAGE001-ROUND001] sprite0: set 10 is beyond 0..9"},
+      {"a kind with no handler slot", [](RoundKeys& k) { k.sprites[0][2] = 33; }, "sprite0: kind 33 is beyond 0.."},
+      {"a negative kind", [](RoundKeys& k) { k.sprites[0][2] = -1; }, "sprite0: kind -1 is beyond 0.."},
+      {"more items than the item pool holds", [](RoundKeys& k) { k.items.assign(31, {1, 1, 1, 0}); },
+       "item: count 31 is beyond 0..30"},
+      {"an item set past the item types", [](RoundKeys& k) { k.items[0][3] = 30; }, "Item0: set 30 is beyond 0..29"},
+      {"more map objects than their pool holds", [](RoundKeys& k) { k.mapObjects.assign(21, {1, 1, 1, 0}); },
+       "mapobj: count 21 is beyond 0..20"},
+      {"a map-object set past the list", [](RoundKeys& k) { k.mapObjects[0][3] = 20; },
+       "mapobj0: set 20 is beyond 0..19"},
+      {"more map effects than their pool holds", [](RoundKeys& k) { k.mapEffects.assign(21, {1, 1, 1, 0}); },
+       "mapeffect: count 21 is beyond 0..20"},
+      {"a map name that climbs out of the data tree", [](RoundKeys& k) { k.map = "../stage.map"; },
+       "[STAGE001-ROUND001] map: names a file outside the data tree"},
+      {"an absolute map name", [](RoundKeys& k) { k.map = "/etc/passwd"; },
+       "[STAGE001-ROUND001] map: names a file outside the data tree"},
+      {"a map that does not exist", [](RoundKeys& k) { k.map = "missing.map"; },
+       "Data/Map/missing.map: cannot be opened"},
+      {"a music name that climbs out", [](RoundKeys& k) { k.music = "../../x.mp3"; },
+       "bgmname: names a file outside the data tree"},
+      {"an object layer of 0", [](RoundKeys& k) { k.layer = 0; }, "layer: layer 0 is beyond 1..20"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     RoundKeys keys;
     c.change(keys);
     WriteRoundTree({Round(1, 1, keys)});
     plat::headless::ClearMessageBoxes();
-    EXPECT_EQ(StartRound(), SceneLoadFailed) << c.name;
-    ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u) << c.name;
-    EXPECT_EQ(plat::headless::MessageBoxes()[0].caption, "Error") << c.name;
-    UnloadRound();
+    ClearLoadError();
+    EXPECT_EQ(StartRound(), SceneLoadFailed);
+    ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::headless::MessageBoxes()[0].caption, "Error");
+    EXPECT_NE(DescribeLoadError().find(c.noted), std::string::npos) << DescribeLoadError();
+    // The sets the round had loaded before the fault are freed with it.
+    EXPECT_EQ(objectSprites[0].GetCount(), 0);
+    EXPECT_EQ(mapObjectSprites[0].GetCount(), 0);
   }
 }
 
