@@ -110,14 +110,21 @@ function(pelumia_fuzz_targets)
   endforeach()
 endfunction()
 
-# tests/e2e/*.sh are run with the game binary and the demo-data writer.
+# tests/e2e/*.sh are run with the game binary, the demo-data writer, a work
+# folder and a demo tree written once for all of them (the writer is slow in
+# the sanitizer build); a script that changes files works on its own copy.
 function(pelumia_end_to_end)
+  set(tree ${CMAKE_CURRENT_BINARY_DIR}/e2e/demo_tree)
+  add_test(NAME e2e.demo_tree
+           COMMAND $<TARGET_FILE:demodata> ${tree})
+  set_tests_properties(e2e.demo_tree PROPERTIES FIXTURES_SETUP e2e_demo_tree)
   file(GLOB scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*.sh)
   foreach(script ${scripts})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME e2e.${name}
              COMMAND bash ${script} $<TARGET_FILE:pelumia> $<TARGET_FILE:demodata>
-                     ${CMAKE_CURRENT_BINARY_DIR}/e2e/${name})
+                     ${CMAKE_CURRENT_BINARY_DIR}/e2e/${name} ${tree})
+    set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_demo_tree)
   endforeach()
 endfunction()
 
