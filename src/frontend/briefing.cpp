@@ -7,6 +7,7 @@
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
+#include "core/load_error.h"
 #include "frontend/menu_common.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
@@ -88,7 +89,7 @@ int32_t BriefingScene() {
   auto sprites = std::make_unique<SpriteSet>();
   const PixelLayout layout = renderTarget != nullptr && renderTarget->Is565() == 0 ? kLayout555 : kLayout565;
   if (sprites->LoadFile("Data//Menu//Briefing.spr", layout) == 0) {
-    ShowLoadError("Load briefing data failed !!!");
+    ShowLoadFailure("Load briefing data failed !!!");
     return SceneLoadFailed;
   }
 
