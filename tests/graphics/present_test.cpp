@@ -287,10 +287,15 @@ TEST_F(PresentTest, ScreenshotWithoutASaveFolderLeavesNothingAndWaitsForANewPres
   PresentFrame();
   EXPECT_EQ(Screenshots(), (std::vector<std::string>{"20260314-01h02m03s004.bmp"}));
   keyHeld[kScanPrintScreen] = 0;
-  // Nothing but the finished file is in the folder (no temporary left over).
-  size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(".")) ++entries;
-  EXPECT_EQ(entries, 1u);
+  // Nothing but the finished file is in the Save folder (no temporary left
+  // over), and beside it only the memory report that the picture's buffer wrote.
+  size_t saved = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("Save")) ++saved;
+  EXPECT_EQ(saved, 1u);
+  for (const auto& e : fs::directory_iterator(".")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "Save" || name == "Memory.log") << name;
+  }
 }
 
 }  // namespace

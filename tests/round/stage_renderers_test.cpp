@@ -400,7 +400,7 @@ TEST_F(StageRendererTest, LaneFrameDrawsProjectilesAroundTheDrawList) {
   EXPECT_EQ(diff, -1) << "first difference at (" << diff % 640 << ", " << diff / 640 << ")";
   EXPECT_EQ(drawListCount, -1);
   EXPECT_EQ(markerCounter, 0);          // no markers in lane rounds
-  EXPECT_EQ(scorePopups[0].age, 0);     // nor score pop-ups
+  EXPECT_EQ(scorePopups[0].age, 1);     // pop-ups age as in other rounds, unseen
   for (const GameObject& o : laneProjectileQueue) EXPECT_EQ(o.active, 0);
 }
 
