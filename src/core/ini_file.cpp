@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/load_error.h"
 #include "core/tracked_memory.h"
@@ -13,22 +14,35 @@ namespace {
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-// Reads one character of a stream the way a text-mode read would see it: a
-// carriage return right before a line feed is dropped. Adds the bytes taken
-// to *consumed. -1 at the end.
-int ReadTextChar(std::FILE* file, int32_t* consumed) {
-  int c = getc_unlocked(file);
-  if (c == EOF) return -1;
-  ++*consumed;
-  if (c == '\r') {
-    int next = getc_unlocked(file);
-    if (next == '\n') {
-      ++*consumed;
-      return '\n';
-    }
-    if (next != EOF) std::ungetc(next, file);
+// Reads one character of a file's bytes the way a text-mode read would see it:
+// a carriage return right before a line feed is dropped. Advances *offset past
+// the bytes taken. -1 at the end (or outside the bytes).
+int ReadTextChar(std::string_view bytes, int64_t* offset) {
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  if (*offset < 0 || *offset >= size) return -1;
+  int c = static_cast<unsigned char>(bytes[static_cast<size_t>((*offset)++)]);
+  if (c == '\r' && *offset < size && bytes[static_cast<size_t>(*offset)] == '\n') {
+    ++*offset;
+    return '\n';
   }
   return c;
+}
+
+// Copies `bytes` as a text-mode read sees them (CR LF becomes LF) into `out`,
+// when given; returns the number of characters.
+size_t CopyAsText(std::string_view bytes, char* out) {
+  size_t count = 0;
+  int64_t offset = 0;
+  for (int c = ReadTextChar(bytes, &offset); c != -1; c = ReadTextChar(bytes, &offset)) {
+    if (out != nullptr) out[count] = static_cast<char>(c);
+    ++count;
+  }
+  return count;
+}
+
+// A stream offset as the reader reports it: -1 beyond the 32-bit range.
+int32_t ToPosition(int64_t offset) {
+  return offset < 0 || offset > std::numeric_limits<int32_t>::max() ? -1 : static_cast<int32_t>(offset);
 }
 
 // Converts collected number text: one optional leading sign, then digits up to
@@ -58,7 +72,10 @@ IniFile::IniFile()
       memoryCopy(nullptr),
       length(0),
       position(0),
-      sectionStart(0) {}
+      sectionStart(0),
+      streamOffset(0),
+      sectionsIndexed(false),
+      scanEnd(0) {}
 
 IniFile::~IniFile() { Close(); }
 
@@ -96,12 +113,7 @@ int IniFile::OpenMemory(const void* data, size_t size) {
   if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return 0;
   char* copy = static_cast<char*>(TrackedAlloc(size));
   if (copy == nullptr) return 0;
-  const char* bytes = static_cast<const char*>(data);
-  size_t count = 0;
-  for (size_t i = 0; i < size; ++i) {
-    if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n') continue;
-    copy[count++] = bytes[i];
-  }
+  const size_t count = CopyAsText(std::string_view(static_cast<const char*>(data), size), copy);
   memoryCopy = copy;
   length = static_cast<int32_t>(count);
   readChar = &IniFile::ReadCharMemory;
@@ -110,43 +122,54 @@ int IniFile::OpenMemory(const void* data, size_t size) {
 
 int IniFile::LoadContents(int mode) {
   if (file == nullptr) return 0;
-  // Count the characters as a text-mode read sees them.
-  int64_t count = 0;
-  int32_t consumed = 0;
-  std::rewind(file);
-  while (ReadTextChar(file, &consumed) != -1) {
-    ++count;
-    if (consumed > std::numeric_limits<int32_t>::max() - 2) return 0;  // too large to address
+  ForgetContents();
+  // The file is read once; every lookup afterwards works on these bytes.
+  // Positions are 32-bit: a larger file cannot be addressed, and is refused
+  // before it is read where its size is known.
+  constexpr size_t kLargest = std::numeric_limits<int32_t>::max() - 2;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > static_cast<long>(kLargest)) return 0;
   }
-  length = static_cast<int32_t>(count);
   std::rewind(file);
+  std::string bytes;
+  char chunk[16384];
+  for (;;) {
+    const size_t got = std::fread(chunk, 1, sizeof(chunk), file);
+    if (got == 0) break;
+    bytes.append(chunk, got);
+    if (bytes.size() > kLargest) return 0;
+  }
+  length = static_cast<int32_t>(CopyAsText(bytes, nullptr));
   position = 0;
 
   if (mode == kModeStream) {
+    streamBytes = std::move(bytes);
     readChar = &IniFile::ReadCharFile;
     return 1;
   }
   if (mode == kModeMemory) {
-    readChar = &IniFile::ReadCharNone;
     char* copy = static_cast<char*>(TrackedAlloc(static_cast<size_t>(length)));
     if (copy == nullptr) return 0;
-    int32_t arrived = 0;
-    int32_t ignored = 0;
-    while (arrived < length) {
-      int c = ReadTextChar(file, &ignored);
-      if (c == -1) break;
-      copy[arrived++] = static_cast<char>(c);
-    }
-    if (arrived != length) {
-      TrackedFree(copy);
-      return 0;
-    }
+    CopyAsText(bytes, copy);
     memoryCopy = copy;
     readChar = &IniFile::ReadCharMemory;
     return 1;
   }
-  readChar = &IniFile::ReadCharNone;
   return 1;
+}
+
+void IniFile::ForgetContents() {
+  if (memoryCopy != nullptr) {
+    TrackedFree(memoryCopy);
+    memoryCopy = nullptr;
+  }
+  std::string().swap(streamBytes);
+  streamOffset = 0;
+  sections.clear();
+  sectionsIndexed = false;
+  scanEnd = 0;
+  readChar = &IniFile::ReadCharNone;
 }
 
 void IniFile::Close() {
@@ -154,16 +177,14 @@ void IniFile::Close() {
     std::fclose(file);
     file = nullptr;
   }
-  if (memoryCopy != nullptr) {
-    TrackedFree(memoryCopy);
-    memoryCopy = nullptr;
-  }
-  readChar = &IniFile::ReadCharNone;
+  ForgetContents();
 }
 
 int IniFile::ReadCharFile() {
   if (file == nullptr) return -1;
-  return ReadTextChar(file, &position);
+  const int c = ReadTextChar(streamBytes, &streamOffset);
+  if (c != -1) position = ToPosition(streamOffset);
+  return c;
 }
 
 int IniFile::ReadCharMemory() {
@@ -176,10 +197,14 @@ int IniFile::ReadCharNone() { return -1; }
 int IniFile::Seek(int32_t offset, int origin) {
   if (origin < 0 || origin > 2) return -1;
   if (file != nullptr && readChar == &IniFile::ReadCharFile) {
-    static constexpr int kWhence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    int result = std::fseek(file, offset, kWhence[origin]);
-    long now = std::ftell(file);
-    position = (now < 0 || now > std::numeric_limits<int32_t>::max()) ? -1 : static_cast<int32_t>(now);
+    // Seeks in the file's bytes the way a stream does: any offset from 0 on,
+    // also beyond the end (reads there find the end); a negative one fails
+    // and leaves the offset where it was.
+    int64_t base = origin == 0 ? 0 : origin == 1 ? streamOffset : static_cast<int64_t>(streamBytes.size());
+    int64_t target = base + offset;
+    int result = target < 0 ? -1 : 0;
+    if (result == 0) streamOffset = target;
+    position = ToPosition(streamOffset);
     return result;
   }
   if (memoryCopy != nullptr) {
@@ -206,12 +231,29 @@ int IniFile::SkipLine() {
 int IniFile::FindSection(std::string_view name) {
   if (name.size() > static_cast<size_t>(kMaxNameLength)) return 0;
   if (name == std::string_view(currentSection)) return 1;
-  if (Seek(0, 0) != 0) return 0;
+  if (!sectionsIndexed && !IndexSections()) return 0;
+  for (const SectionHeader& header : sections) {
+    if (header.name != name) continue;
+    std::memcpy(currentSection, header.name.data(), header.name.size());
+    currentSection[header.name.size()] = '\0';
+    Seek(header.end, 0);
+    SkipLine();  // the header may be the last line; the section is then empty
+    sectionStart = position;
+    return 1;
+  }
+  // Not there: the reading position ends where a search through the whole file would.
+  Seek(scanEnd, 0);
+  return 0;
+}
+
+bool IniFile::IndexSections() {
+  if (Seek(0, 0) != 0) return false;
+  sections.clear();
   for (;;) {
     int c = ReadChar();
-    if (c == -1) return 0;
+    if (c == -1) break;
     if (c == ';') {
-      if (!SkipLine()) return 0;
+      if (!SkipLine()) break;
       continue;
     }
     if (c != '[') continue;
@@ -222,10 +264,10 @@ int IniFile::FindSection(std::string_view name) {
     bool closed = false;
     for (;;) {
       c = ReadChar();
-      if (c == -1) return 0;
+      if (c == -1) break;
       if (c == '\n') break;  // no "]" on this line: not a header
       if (c == ';') {        // a comment inside the brackets spoils the header
-        if (!SkipLine()) return 0;
+        SkipLine();
         break;
       }
       if (c == ']') {
@@ -239,14 +281,13 @@ int IniFile::FindSection(std::string_view name) {
         tooLong = true;
       }
     }
-    if (!closed || tooLong || std::string_view(header, size) != name) continue;
-
-    std::memcpy(currentSection, header, size);
-    currentSection[size] = '\0';
-    SkipLine();  // the header may be the last line; the section is then empty
-    sectionStart = position;
-    return 1;
+    if (c == -1) break;
+    // The search goes on right after the "]": another header may follow on the same line.
+    if (closed && !tooLong) sections.push_back({std::string(header, size), position});
   }
+  scanEnd = position;
+  sectionsIndexed = true;
+  return true;
 }
 
 int IniFile::FindKey(std::string_view key) {

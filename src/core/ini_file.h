@@ -1,7 +1,9 @@
 // Reader of the game's INI-style text files.
 //
 // Use it as a local object: Open the file, call the typed getters with a
-// section name and a key, let the destructor close it.
+// section name and a key, let the destructor close it. The file is read once
+// when opened; the section headers are listed on the first section search, so
+// a lookup reads only the section it looks in.
 //
 // Format: "[name]" opens a section (blanks and tabs inside the brackets are
 // ignored, "[" is recognised anywhere, not only at the start of a line); ";"
@@ -25,12 +27,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class IniFile {
  public:
-  static constexpr int kModeStream = 1;  // read the open stream character by character
-  static constexpr int kModeMemory = 2;  // read a tracked copy of the whole file
+  // Mode 1 reads the file's bytes as a stream would (positions count bytes, a
+  // CR LF is read as one line end); mode 2 reads a tracked copy of the text
+  // with every CR LF made one LF (positions count characters).
+  static constexpr int kModeStream = 1;
+  static constexpr int kModeMemory = 2;
 
   static constexpr int kMaxNameLength = 63;
   static constexpr int kMaxNumberLength = 15;
@@ -51,8 +58,8 @@ class IniFile {
   // Opens a copy of `size` bytes of text as if it were a file opened in mode 2.
   int OpenMemory(const void* data, size_t size);
 
-  // Counts the characters of the open stream and sets up the character reader
-  // for `mode` (mode 2 copies the file into a tracked block).
+  // Reads the open stream from its start, counts its characters and sets up
+  // the character reader for `mode` (mode 2 copies the text into a tracked block).
   int LoadContents(int mode);
 
   // Closes the stream and frees the memory copy, each when present.
@@ -117,6 +124,16 @@ class IniFile {
   int ReadString(char* out);
   // Finds section and key for a required read, noting what is missing.
   bool FindRequired(std::string_view section, std::string_view key);
+  // Lists the section headers, in the order a search from the start meets
+  // them. False when the reader cannot go back to the start.
+  bool IndexSections();
+  // Drops what was read of the file and its section list.
+  void ForgetContents();
+
+  struct SectionHeader {
+    std::string name;
+    int32_t end;  // the position just after its "]"
+  };
 
   int (IniFile::*readChar)();
   char fileName[260];
@@ -126,4 +143,9 @@ class IniFile {
   int32_t length;
   int32_t position;
   int32_t sectionStart;
+  std::string streamBytes;  // mode 1: the file's bytes
+  int64_t streamOffset;     // mode 1: the reading offset in them (may pass the end)
+  std::vector<SectionHeader> sections;
+  bool sectionsIndexed;
+  int32_t scanEnd;  // where a search through the whole file ends
 };
