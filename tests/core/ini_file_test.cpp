@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -247,6 +249,85 @@ TEST_F(IniFileTest, ManyLookupsOnOneReader) {
       EXPECT_EQ(value, 7);
     }
   }
+}
+
+// One reader looking sections up in any order reads what a fresh reader reads
+// for each lookup: the remembered section, the list of headers and the reading
+// position carry nothing from one lookup into the next. The file has two
+// headers on one line, a repeated section, a spoiled header and an empty
+// section at the end.
+TEST_F(IniFileTest, SectionsLookedUpInAnyOrderReadAsOnAFreshReader) {
+  const std::string text =
+      "; sections\n"
+      "[A] [B]\n"
+      "x 2\n"
+      "[ C ] x 7\n"
+      "x 3\n"
+      "[A]\n"
+      "x 9\n"
+      "[EX;EC]\n"
+      "x 5\n"
+      "[D]";
+  struct Read {
+    int result;
+    int value;
+    int32_t position;
+  };
+  const std::vector<std::string> sections = {"A", "B", "C", "D", "Z"};  // Z is missing
+  for (bool crlf : {false, true}) {
+    for (Way way : {Way::Stream, Way::MemoryFromFile, Way::MemoryBuffer}) {
+      SCOPED_TRACE(::testing::Message() << (crlf ? "CR LF" : "LF") << " way " << static_cast<int>(way));
+      const std::string bytes = crlf ? WithCrLf(text) : text;
+      auto lookUp = [](IniFile& ini, const std::string& section) {
+        Read read{0, kUntouched, 0};
+        read.result = ini.GetInt(section, "x", &read.value);
+        read.position = ini.Position();
+        return read;
+      };
+      std::map<std::string, Read> fresh;
+      for (const std::string& section : sections) {
+        IniFile ini;
+        ASSERT_EQ(Open(ini, way, bytes), 1);
+        fresh[section] = lookUp(ini, section);
+      }
+      std::vector<std::string> order = sections;
+      do {
+        IniFile ini;
+        ASSERT_EQ(way == Way::MemoryBuffer ? ini.OpenMemory(bytes.data(), bytes.size())
+                                           : ini.Open("case.ini", way == Way::Stream ? IniFile::kModeStream
+                                                                                     : IniFile::kModeMemory),
+                  1);
+        for (const std::string& section : order) {
+          const Read read = lookUp(ini, section);
+          EXPECT_EQ(read.result, fresh[section].result) << section;
+          EXPECT_EQ(read.value, fresh[section].value) << section;
+          EXPECT_EQ(read.position, fresh[section].position) << section;
+        }
+      } while (std::next_permutation(order.begin(), order.end()));
+    }
+  }
+  // What the lookups read, as the header rules give it.
+  IniFile ini;
+  ASSERT_EQ(ini.OpenMemory(text.data(), text.size()), 1);
+  int value = kUntouched;
+  EXPECT_EQ(ini.GetInt("B", "x", &value), 1);
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(ini.GetInt("C", "x", &value), 1);  // the rest of the header's line is skipped
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(ini.GetInt("A", "x", &value), 1);  // the first A starts on the line after its header
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(ini.GetInt("D", "x", &value), 0);
+  EXPECT_EQ(ini.GetInt("EX;EC", "x", &value), 0);
+  EXPECT_EQ(ini.GetInt("Z", "x", &value), 0);
+  EXPECT_EQ(ini.Position(), ini.Length());  // a missing section is searched for up to the end
+
+  // Opened again on other text, the reader looks in the new text only.
+  const std::string other = "[Z]\nx 8\n[B]\nx 4\n";
+  ASSERT_EQ(ini.OpenMemory(other.data(), other.size()), 1);
+  EXPECT_EQ(ini.GetInt("B", "x", &value), 1);
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(ini.GetInt("Z", "x", &value), 1);
+  EXPECT_EQ(value, 8);
 }
 
 TEST_F(IniFileTest, ReaderWithoutFileFailsEveryGetter) {
