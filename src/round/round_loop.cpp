@@ -35,6 +35,7 @@ constexpr int32_t kSoundRoundEnd = 51;
 constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 400;
 constexpr int32_t kLastBossRunStage = 7;
+constexpr int32_t kDebugStock = 5;  // what the stocks debug key puts in every item-menu slot
 
 void RestartRoundMusic() {
   if (musicPlayer.IsReady() != 0) musicPlayer.Play(std::string("SOUND//") + roundMusicName);
@@ -58,8 +59,12 @@ bool EndsRound(int32_t r) { return r == SceneNewGame || r == SceneQuit || r == S
 bool RunDebugKeys() {
   GameObject& player = roundPool[0];
   if (IsKeyHeld(kDebugKeyStocks) != 0) {
-    for (int32_t& stock : runState.itemStock) stock = 5;
-    runState.itemTotal = 15;
+    // The total stays the sum of the stocks, as every save check expects.
+    runState.itemTotal = 0;
+    for (int32_t& stock : runState.itemStock) {
+      stock = kDebugStock;
+      runState.itemTotal += stock;
+    }
   }
   if (ConsumeKeyPress(kDebugKeyWeaponUp) != 0 && player.weaponLevel < 2) {
     ++player.weaponLevel;

@@ -23,6 +23,7 @@
 #include "round/round_load.h"
 #include "round/round_loop.h"
 #include "round/run_state.h"
+#include "round/save_files.h"
 #include "roundcore_fixture.h"
 
 namespace roundcore_test {
@@ -448,8 +449,34 @@ TEST_F(RoundLoopTest, DebugKeysWorkOnlyInDebugMode) {
   EXPECT_EQ(runState.coins, 98);
   EXPECT_EQ(runState.lives, 3);
   EXPECT_EQ(lifeGained, 1);
-  EXPECT_EQ(runState.itemStock[0], 5);
-  EXPECT_EQ(runState.itemTotal, 15);
+  for (const int32_t stock : runState.itemStock) EXPECT_EQ(stock, 5);
+  EXPECT_EQ(runState.itemTotal, 20);
+  debugMode = 0;
+}
+
+// The stocks key keeps the total the sum of the stocks, so a save made after
+// it is listed as a good save, not as a broken one.
+TEST_F(RoundLoopTest, ASaveAfterTheStocksDebugKeyIsAGoodSave) {
+  roundScenes = Menus();
+  fileMenuResult = SceneSaveChosen;
+  debugMode = 1;
+  runState.stageCount = 1;
+  runState.itemStock[0] = 7;
+  runState.itemStock[2] = 1;
+  runState.itemTotal = 8;
+  onDispatch = [](int f) {
+    if (f == 12) roundCleared = 1;
+  };
+  const std::string stocks = std::to_string(kDebugKeyStocks);
+  Script("2 key-down " + stocks + "\n4 key-up " + stocks + "\n" + Press(7, kDebugKeySaveMenu));
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  // The written save took its stock of slot 3.
+  EXPECT_EQ((std::vector<int32_t>{runState.itemStock, runState.itemStock + 4}), (std::vector<int32_t>{5, 5, 5, 4}));
+  EXPECT_EQ(runState.itemTotal, 19);
+  SaveHeader header;
+  RunState saved;
+  ASSERT_EQ(CheckSaveFile("Save//Data03.sav", &header, &saved), SaveFileState::kGood);
+  EXPECT_EQ(saved.itemTotal, 20);
   debugMode = 0;
 }
 
