@@ -150,6 +150,15 @@ void RecordHomeRow(int32_t index) {
   e.invulnerable = 1;
 }
 
+}  // namespace
+
+void StartGrabHold() {
+  grabShakeCount = 0;
+  grabLastFacing = roundPool[0].mirror;
+}
+
+namespace {
+
 void HoldStep(int32_t index, EnemyTilePos) {
   GameObject& e = roundPool[index];
   GameObject& player = roundPool[0];

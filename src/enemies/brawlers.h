@@ -9,6 +9,10 @@
 extern int32_t grabShakeCount;
 extern int32_t grabLastFacing;
 
+// A grabbing Brawler has just caught the player: the hold counts its own
+// changes of facing from here.
+void StartGrabHold();
+
 void UpdateBrawler09(int32_t index);
 void UpdateBrawler10(int32_t index);
 void UpdateBrawler11(int32_t index);

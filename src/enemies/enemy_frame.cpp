@@ -423,6 +423,9 @@ void RunCatchableEnemyFrame(int32_t index, const EnemyFamilyHooks& hooks) {
     enemy.SetAnimation(kEnemyAnimHit);
     enemy.animCounter = 3;
     if (values.family == EnemyFamily::Brawler) enemy.busy = 1;
+    // The hit ended any dizzy spell (the combat code freed its stars): the
+    // next one shows its stars again.
+    if (IsWalkingFamily(values.family)) enemy.carryIndex = 0;
   }
   const bool skipAi = enemy.state == kStateStunned || enemy.animation == kEnemyAnimDizzy ||
                       (values.family != EnemyFamily::Brawler && enemy.state == kStateHit);

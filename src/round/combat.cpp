@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "audio/sound_player.h"
+#include "enemies/brawlers.h"
 #include "platform/clock.h"
 #include "player/lanes.h"
 #include "player/player_control.h"
@@ -212,7 +213,10 @@ void BodyContact() {
 
   const bool attacking = enemy.animation == 1 || enemy.animation == 5;
   if (attacking && (enemy.kind == 11 || enemy.kind == 12)) {
-    if (enemy.animation != 5) enemy.SetAnimation(5);
+    if (enemy.animation != 5) {
+      enemy.SetAnimation(5);
+      StartGrabHold();
+    }
     if (player.shield == 0) {
       player.state = kStateHeldByEnemy;
       hurtTime = plat::NowMs();

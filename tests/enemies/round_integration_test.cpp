@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "enemy_fixture.h"
+#include "player/player_attacks.h"
 #include "round/frame_dispatch.h"
 
 namespace {
@@ -107,6 +108,116 @@ TEST_F(EnemyRoundTest, AStompStunsAndTheEnemyTurnsDizzyOnceTheBounceEnds) {
 }  // namespace
 
 namespace {
+
+class EnemyCombatTest : public EnemyRoundTest {
+ protected:
+  void SetUp() override {
+    EnemyRoundTest::SetUp();
+    // Shots are 10 x 10 squares held at their middle.
+    SprFile file;
+    file.hasMasks = true;
+    round_world::AddMaskedPicture(file, 10, 10, 0xFFFF);
+    round_world::ReadSpriteSet(boomSprites, file);
+    boomAnimations.count = 46;
+    for (int a = 0; a < 46; ++a) round_world::SetAnimationFrames(boomAnimations.animations[a], {0}, 5, 5);
+  }
+  void TearDown() override {
+    boomSprites.Free();
+    EnemyRoundTest::TearDown();
+  }
+
+  // The player lands a falling attack on enemy e, then stands away from it
+  // until the enemy turns dizzy.
+  void StompUntilDizzy(int e) {
+    Frame();
+    Player().x = E(e).x;
+    Player().y = kGround - 30;  // feet inside the enemy's box
+    Player().SetAnimation(PlayerFall);
+    Player().UpdateWorldRect();
+    UpdateProjectileCollisions();
+    ASSERT_EQ(E(e).state, kStateStunned);
+    Frame();
+    Player().SetAnimation(PlayerStand);
+    Player().x = E(e).x + 300;
+    Player().y = kGround;
+    Sounds();
+    Frame();
+    ASSERT_EQ(E(e).animation, kEnemyAnimDizzy);
+  }
+
+  // A round frame: the objects, then the shots and the combat step.
+  void PlayFrame() {
+    Frame();
+    UpdateProjectiles();
+    UpdateProjectileCollisions();
+  }
+
+  // The player stands 100 px left of enemy e, facing it, fires its forward
+  // shot, and the round plays on until the shot has ended.
+  void ShootEnemy(int e) {
+    Player().x = E(e).x - 100;
+    Player().y = kGround;
+    Player().mirror = 0;
+    Player().SetAnimation(PlayerStand);
+    FireForwardShot(0);
+    int frames = 0;
+    while (round_world::CountActive(projectilePool, kProjectilePoolSize) != 0 && ++frames < 60) PlayFrame();
+  }
+};
+
+TEST_F(EnemyCombatTest, AHitEndsADizzySpellAndTheNextSpellShowsItsStarsAgain) {
+  const int b = AddEnemy(13, 300, kGround);
+  E(b).hp = 1000;
+  ASSERT_NO_FATAL_FAILURE(StompUntilDizzy(b));
+  EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 1);
+  EXPECT_TRUE(Played(kSoundEnemyDizzy));
+
+  ShootEnemy(b);
+  ASSERT_EQ(E(b).state, kStateHit) << "the shot hit the dizzy enemy";
+  EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 0) << "the hit took the stars";
+  int frames = 0;
+  do {
+    Frame();
+  } while (E(b).state != kStateNormal && ++frames < 60);
+  ASSERT_EQ(E(b).state, kStateNormal);
+
+  ASSERT_NO_FATAL_FAILURE(StompUntilDizzy(b));
+  EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 1) << "the next spell shows its stars";
+  EXPECT_NE(E(b).linkedEffect, -1);
+  EXPECT_TRUE(Played(kSoundEnemyDizzy));
+}
+
+TEST_F(EnemyCombatTest, EachHoldCountsItsOwnChangesOfFacing) {
+  Player().x = 350;
+  Player().hp = 5000;
+  // A kind-12 grabber charges into the player and holds it to its explosion,
+  // while the player turns four times.
+  const int bomb = AddEnemy(12, 340, kGround, 0);  // faces the player
+  E(bomb).SetAnimation(kEnemyAnimAttack);
+  Frame();
+  UpdateProjectileCollisions();
+  ASSERT_EQ(E(bomb).animation, kEnemyAnimHold);
+  for (int frame = 0; frame < 120 && E(bomb).active != 0; ++frame) {
+    if (frame % 20 == 10 && frame < 90) Player().mirror = 1 - Player().mirror;
+    Frame();
+  }
+  ASSERT_EQ(E(bomb).active, 0) << "it exploded";
+  // The hurt is over; a kind-11 grabber charges into the player next.
+  Player().state = kStateNormal;
+  Player().invulnerable = 0;
+  const int grabber = AddEnemy(11, 340, kGround, 0);
+  E(grabber).SetAnimation(kEnemyAnimAttack);
+  Frame();
+  UpdateProjectileCollisions();
+  ASSERT_EQ(E(grabber).animation, kEnemyAnimHold);
+  int turns = 0;
+  while (E(grabber).animation == kEnemyAnimHold && turns < 20) {
+    Player().mirror = 1 - Player().mirror;
+    ++turns;
+    Frame();
+  }
+  EXPECT_EQ(turns, 10);
+}
 
 TEST_F(EnemyRoundTest, AThrownEnemyStoppedByAWallIsScoredOnce) {
   Grid grid;
