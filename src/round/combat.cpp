@@ -64,9 +64,9 @@ void HostileShotHitsPlayer(int slot) {
     if (player.shield == 0) {
       KnockBackPlayer();
       ApplyHitDamage(shot.kind, 0);
-      shot.active = 0;
+      EndProjectile(shot);
     } else {
-      shot.active = 0;
+      EndProjectile(shot);
       DropShield(player);
     }
     return;
@@ -96,10 +96,10 @@ void HostileShotHitsPlayer(int slot) {
     KnockBackPlayer();
     ApplyHitDamage(shot.kind, 0);
     // Boss 7's energy ball, boss 5's hook and boss 4's shot fly on.
-    if (!IsAnimation(shot.animation, {31, 35, 36, 37, 41})) shot.active = 0;
+    if (!IsAnimation(shot.animation, {31, 35, 36, 37, 41})) EndProjectile(shot);
     SpawnProjectileHitEffect(shot.kind, slot);
   } else {
-    shot.active = 0;
+    EndProjectile(shot);
     DropShield(player);
   }
 }
@@ -127,7 +127,7 @@ bool PlayerShotHitsEnemy(int slot) {
   SwitchOffLinkedEffect(enemy);
   enemy.stateTime = 0;
   if (enemy.shield != 0) {
-    shot.active = 0;
+    EndProjectile(shot);
     return false;
   }
 
@@ -147,11 +147,11 @@ bool PlayerShotHitsEnemy(int slot) {
         effectPool[fx].mirror = player.x <= enemy.x ? 1 : 0;
       }
     }
-    shot.active = 0;
+    EndProjectile(shot);
     return false;
   }
 
-  shot.active = 0;
+  EndProjectile(shot);
   if (!alreadyBeaten) {
     runState.score += enemy.scoreValue;
     runState.killBonus += enemy.scoreValue;

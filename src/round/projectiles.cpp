@@ -21,8 +21,6 @@ namespace {
 
 bool StopsShot(uint16_t attr) { return (attr & TileSolidBlock) == TileSolidBlock || (attr & TileSlopeMask) != 0; }
 
-void End(GameObject& shot) { shot.active = 0; }
-
 void ShowKind(GameObject& shot) {
   if (shot.animation != shot.kind) shot.SetAnimation(shot.kind);
 }
@@ -52,7 +50,7 @@ void Bounce(GameObject& shot, int dx, int32_t floor, int32_t power, int sound, b
       }
     }
   }
-  if (shot.x <= 0) End(shot);
+  if (shot.x <= 0) EndProjectile(shot);
 }
 
 void Blast(GameObject& shot) {
@@ -69,8 +67,6 @@ void Impact(const GameObject& shot, int animation, bool mirrored) {
   effectPool[e].SetAnimation(animation);
   if (mirrored) effectPool[e].mirror = 1;
 }
-
-void DropLinkedEffect(GameObject& shot) { ReleaseEffect(shot.linkedEffect); }
 
 void MoveLinkedEffect(const GameObject& shot, int32_t x, int32_t y) {
   if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
@@ -91,14 +87,14 @@ void PlayerShot(GameObject& shot, int step, int impact, bool facesTarget, bool s
   ShowKind(shot);
   if (facesTarget) shot.mirror = shot.x >= shot.targetX ? 1 : 0;
   if (AimArrived(shot, step) || stopTile) {
-    End(shot);
+    EndProjectile(shot);
     Impact(shot, impact, facesTarget && roundPool[0].x > shot.x);
   }
 }
 
 void AimedShot(GameObject& shot, int step) {
   ShowKind(shot);
-  if (AimArrived(shot, step)) End(shot);
+  if (AimArrived(shot, step)) EndProjectile(shot);
 }
 
 // Homing shots aim at the player for the given number of frames.
@@ -116,7 +112,7 @@ int VolleyAttacker() { return bossIndex >= 1 && bossIndex < kRoundPoolSize ? bos
 void FallingVolleyShot(GameObject& shot, int pull, bool repeat) {
   Fall(shot, 6, pull);
   if (shot.y < 440) return;
-  End(shot);
+  EndProjectile(shot);
   SpawnEffect(kEffectOnce, shot.x, shot.y, 13, 1);
   RestartSoundEffect(36, 0);
   if (!repeat) return;
@@ -171,7 +167,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
       ShowKind(shot);
       Fall(shot, 10, 1);
       if (shot.y > shot.targetY) {
-        End(shot);
+        EndProjectile(shot);
         SpawnEffect(kEffectOnce, shot.x, shot.y, 17, 1);
         PlaySoundEffect(41, 0);
       }
@@ -187,7 +183,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
     case 23:
     case 26:
       shot.SetAnimation(shot.kind);
-      if (AimArrived(shot, 4)) End(shot);
+      if (AimArrived(shot, 4)) EndProjectile(shot);
       break;
     case 5:
       shot.SetAnimation(shot.kind);
@@ -199,13 +195,13 @@ void UpdateShot(int slot, uint16_t startAttr) {
     case 9:
       ShowKind(shot);
       shot.y -= shot.jumpPower / 6;
-      if (shot.y <= 0) End(shot);
+      if (shot.y <= 0) EndProjectile(shot);
       break;
     case 10:
     case 13:
       ShowKind(shot);
       if (laneRound != 0) {
-        if (AimArrived(shot, 8)) End(shot);
+        if (AimArrived(shot, 8)) EndProjectile(shot);
       } else {
         FallingVolleyShot(shot, 1, shot.kind == 10);
       }
@@ -227,7 +223,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
         shot.chargeCount = 0;
         SpawnEffect(kEffectOnce, shot.x, shot.y, 11, 0);
       }
-      if (AimArrived(shot, 14) || startAttr != 0) End(shot);
+      if (AimArrived(shot, 14) || startAttr != 0) EndProjectile(shot);
       break;
     case 15:
       PlayerShot(shot, 11, 2, true, stopTile);
@@ -249,7 +245,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
       ShowKind(shot);
       Fall(shot, 10, 1);
       if (shot.y > shot.targetY) {
-        End(shot);
+        EndProjectile(shot);
         Blast(shot);
       }
       break;
@@ -257,14 +253,14 @@ void UpdateShot(int slot, uint16_t startAttr) {
       Homing(shot, 180);
       if (AimArrived(shot, 2)) {
         shot.spawnCount = 0;
-        End(shot);
+        EndProjectile(shot);
       }
       break;
     case 25:
       Homing(shot, 120);
       if (AimArrived(shot, 3)) {
         shot.spawnCount = 0;
-        End(shot);
+        EndProjectile(shot);
         Blast(shot);
       }
       break;
@@ -275,7 +271,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
         shot.animCounter = 3;
       }
       if (shot.animEnded != 0) {
-        End(shot);
+        EndProjectile(shot);
         Blast(shot);
         break;
       }
@@ -288,16 +284,15 @@ void UpdateShot(int slot, uint16_t startAttr) {
         const bool arrived = AimArrived(shot, 2);
         MoveLinkedEffect(shot, shot.x, shot.y - 21);
         if (arrived) {
-          DropLinkedEffect(shot);
           shot.spawnCount = 0;
-          End(shot);
+          EndProjectile(shot);
           Blast(shot);
         }
       }
       break;
     case 29:
       ShowKind(shot);
-      if (shot.GetCurrentSprite() == 56 && AimArrived(shot, 6)) End(shot);
+      if (shot.GetCurrentSprite() == 56 && AimArrived(shot, 6)) EndProjectile(shot);
       break;
     case 31:
       ShowKind(shot);
@@ -315,8 +310,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
         shot.y += shot.velY;
         if (LeftMapRect(shot)) {
           if (shot.invulnerable != 0) {
-            DropLinkedEffect(shot);
-            End(shot);
+            EndProjectile(shot);
             break;
           }
           shot.walkSpeed = 0;
@@ -325,8 +319,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
         const bool back = AimArrived(shot, 4);
         PlaySoundEffect(53, 0);
         if (back || (shot.invulnerable != 0 && LeftMapRect(shot))) {
-          DropLinkedEffect(shot);
-          End(shot);
+          EndProjectile(shot);
           break;
         }
       }
@@ -347,8 +340,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
           effectPool[shot.linkedEffect].x = shot.x + 70;
         }
         if (LeftMapRect(shot)) {
-          DropLinkedEffect(shot);
-          End(shot);
+          EndProjectile(shot);
         }
       }
       break;
@@ -365,7 +357,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
       PlaySoundEffect(55, 0);
       shot.x += shot.velX;
       shot.y += shot.velY;
-      if (LeftMapRect(shot)) End(shot);
+      if (LeftMapRect(shot)) EndProjectile(shot);
       break;
     case 35:
     case 36:
@@ -394,8 +386,7 @@ void UpdateShot(int slot, uint16_t startAttr) {
         aura.x = shot.x + aura.walkSpeed;
       }
       if (arrived) {
-        DropLinkedEffect(shot);
-        End(shot);
+        EndProjectile(shot);
       }
       break;
     }
@@ -449,13 +440,18 @@ void UpdateProjectiles() {
     if (shot.kind == 19 || shot.kind == 20) {
       const uint16_t ahead = tw > 0 ? TileAttrAt(shot.x + 125, shot.y) : 0;
       if (shot.animEnded != 0 || StopsShot(ahead)) {
-        End(shot);
+        EndProjectile(shot);
         continue;
       }
     }
     shot.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
     shot.visible = IsRectOnScreen(shot.rect);
   }
+}
+
+void EndProjectile(GameObject& shot) {
+  ReleaseEffect(shot.linkedEffect);
+  shot.active = 0;
 }
 
 void SpawnProjectileHitEffect(int kind, int slot) {
@@ -483,7 +479,6 @@ void SpawnProjectileHitEffect(int kind, int slot) {
     case 28:
     case 32:
       SpawnEffect(kEffectOnce, shot.x, shot.y, 35, 1);
-      DropLinkedEffect(shot);
       RestartSoundEffect(42, 0);
       break;
     default:
@@ -546,7 +541,7 @@ void UpdateHookProjectile(int slot, int kind) {
   }
   GameObject& thrower = roundPool[HookThrower(hook)];
   if (done || thrower.animation == 6) {
-    hook.active = 0;
+    EndProjectile(hook);
     hookReturning = 0;
     chainLinkCount = 0;
     thrower.busy = 1;

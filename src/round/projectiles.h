@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+class GameObject;
+
 constexpr int kProjectileCount = 20;
 
 // Hook of boss 5: 1 while it flies back; chain links laid so far.
@@ -18,6 +20,10 @@ extern int32_t volleyRepeat;
 int SpawnProjectile(int kind, int x0, int y0, int x1, int y1, int param, int hostile);
 // Moves every active shot by its kind's rule once.
 void UpdateProjectiles();
+// Ends a shot: it leaves the pool and its linked effect (an aura or a trail)
+// is released with it. Every path that ends a shot goes through here, so no
+// aura outlives its shot.
+void EndProjectile(GameObject& shot);
 // Effect and sound of a hostile shot of `kind` in `slot` that hit the player.
 void SpawnProjectileHitEffect(int kind, int slot);
 // Boss 1's four shots: pattern 0 falling from the top (hostile), pattern 1

@@ -18,6 +18,7 @@
 #include "round/frame_dispatch.h"
 #include "round/game_scene.h"
 #include "round/pools.h"
+#include "round/projectiles.h"
 #include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/shadows.h"
@@ -326,7 +327,7 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
 
   for (GameObject& effect : effectPool) effect.active = 0;
   for (GameObject& shot : projectilePool) {
-    shot.active = 0;
+    EndProjectile(shot);
     shot.kind = -1;
   }
   for (GameObject& mapEffect : mapEffectPool) mapEffect.active = 0;

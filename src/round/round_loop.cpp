@@ -46,10 +46,7 @@ void StopAllSounds() {
 }
 
 void FreeProjectilesAndTheirEffects() {
-  for (GameObject& shot : projectilePool) {
-    ReleaseEffect(shot.linkedEffect);
-    shot.active = 0;
-  }
+  for (GameObject& shot : projectilePool) EndProjectile(shot);
 }
 
 // Codes of the menus that end the round; 8 also asks for the chosen save.
@@ -194,7 +191,7 @@ void RestartAfterDeath() {
   }
   CopyPool(itemPool, itemPoolInitial, kItemPoolSize, kItemPoolSize);
   ResetPool(effectPool, kEffectPoolSize);
-  for (GameObject& shot : projectilePool) shot.active = 0;
+  FreeProjectilesAndTheirEffects();
   ResetLifeState();
   runState.maxHp = 300;
   roundPool[0].hp = 300;

@@ -163,6 +163,59 @@ TEST_F(CombatTest, AShieldRaisedWithTheEffectPoolFullStopsOneHit) {
   }
 }
 
+// Boss shots that carry a looping aura or trail: wherever such a shot ends
+// on the player (on the shield, or hurting it), its effect goes with it, and
+// the effects spawned after the hit keep their slots.
+TEST_F(CombatTest, AShotThatEndsOnThePlayerTakesItsAuraAlong) {
+  struct Case {
+    int kind;
+    int32_t y;
+    int32_t targetX;
+    bool shield;
+  };
+  const Case cases[] = {
+      {31, 290, 200, true},   // boss 7's ball flies on after a hurt; the shield stops it
+      {41, 290, -80, true},   // boss 4's shot, its aura 100 px ahead
+      {32, 284, 0, true},     // the low sweep with its trail
+      {32, 284, 0, false},    // ... which also ends on a hurt
+  };
+  for (const Case& c : cases) {
+    ResetAllRoundPools();
+    ResetRoundState();
+    roundObjectCount = 1;
+    drawListCount = -1;
+    GameObject& player = PlacePlayer(200, 300);
+    if (c.shield) ApplyItemPickup(16);
+    const int s = SpawnProjectile(c.kind, 400, c.y, c.targetX, c.y, 0, 1);
+    ASSERT_GE(s, 0);
+    GameObject& shot = projectilePool[s];
+    const SpriteSet* aura = nullptr;
+    for (int frame = 0; frame < 60 && shot.active != 0; ++frame) {
+      UpdateProjectiles();
+      if (shot.linkedEffect >= 0) aura = effectPool[shot.linkedEffect].spriteSet;
+      UpdateProjectileCollisions();
+    }
+    ASSERT_NE(aura, nullptr) << c.kind;
+    ASSERT_EQ(shot.active, 0) << c.kind << " ends on the player";
+    EXPECT_EQ(player.hp, c.shield ? 300 : 250) << c.kind;
+    EXPECT_EQ(shot.linkedEffect, -1) << c.kind;
+    int auras = 0;
+    for (const GameObject& e : effectPool) auras += e.active != 0 && e.spriteSet == aura ? 1 : 0;
+    EXPECT_EQ(auras, 0) << c.kind << " " << c.shield << ": the aura went with its shot";
+    // The round plays on: the effects alive now (a hit flash may have taken
+    // the aura's slot) stay, whatever later shots in the old shot's slot do.
+    const int alive = ActiveCount(effectPool, kEffectPoolSize);
+    for (int frame = 0; frame < 3; ++frame) {
+      UpdateProjectiles();
+      UpdateProjectileCollisions();
+    }
+    EXPECT_EQ(SpawnProjectile(0, 600, 100, 610, 100, 0, 1), s);
+    for (int frame = 0; frame < 5; ++frame) UpdateProjectiles();
+    EXPECT_EQ(projectilePool[s].active, 0);
+    EXPECT_GE(ActiveCount(effectPool, kEffectPoolSize), alive) << c.kind;
+  }
+}
+
 TEST_F(CombatTest, PlayerShotHurtsOrBeatsAnEnemy) {
   PlacePlayer(50, 300);
   const int e = AddEnemy(9, 300, 300, 150, 40);

@@ -304,16 +304,24 @@ TEST_F(ProjectilesTest, BossFourShotCarriesItsAuraAheadOfIt) {
   EXPECT_EQ(effectPool[projectilePool[t].linkedEffect].x, projectilePool[t].x - 100);
 }
 
-TEST_F(ProjectilesTest, HitEffectOfADropperShotSwitchesItsGlowOff) {
+TEST_F(ProjectilesTest, ADropperShotThatHitsThePlayerEndsWithItsGlowAndFlashes) {
   PlacePlayer(100, 300);
+  // A Dropper's shot carries its glow from the start.
   const int s = SpawnProjectile(28, 200, 200, 100, 300, 0, 1);
   const int glow = SpawnEffect(kEffectLoop, 200, 179, 40, 1);
   projectilePool[s].linkedEffect = glow;
   UpdateProjectiles();
   EXPECT_EQ(effectPool[glow].x, projectilePool[s].x) << "the glow travels with it";
   EXPECT_EQ(effectPool[glow].y, projectilePool[s].y - 21);
-  SpawnProjectileHitEffect(28, s);
-  EXPECT_EQ(effectPool[glow].active, 0);
+  for (int frame = 0; frame < 100 && projectilePool[s].active != 0; ++frame) {
+    UpdateProjectileCollisions();
+    if (projectilePool[s].active != 0) UpdateProjectiles();
+  }
+  ASSERT_EQ(projectilePool[s].active, 0);
+  EXPECT_EQ(roundPool[0].hp, 250) << "it ended on the player";
+  EXPECT_EQ(projectilePool[s].linkedEffect, -1);
+  ASSERT_EQ(effectPool[glow].active, 1) << "the flash took the glow's slot";
+  EXPECT_NE(effectPool[glow].spriteSet, &effectSpriteSets[40].sprites);
   EXPECT_EQ(CountEffects(projectilePool[s].x, projectilePool[s].y), 1) << "effect 35 at the shot";
   SpawnProjectileHitEffect(0, s);  // outside boss rounds: nothing
   SpawnProjectileHitEffect(0, -1);
