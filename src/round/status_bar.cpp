@@ -126,11 +126,17 @@ void DrawLivesChange(const Target& t) {
   }
 }
 
+// The portrait and the hit points are those of the boss the round tracks,
+// wherever it stands in the round pool; a round without one shows 0 % and no
+// portrait.
 void DrawBossPanel(const Target& t) {
-  Draw(t, hudSprites, kBossPortraits + roundPool[1].kind, 1, 1);
+  const bool tracked = bossIndex >= 1 && bossIndex < kRoundPoolSize;
   int32_t percent = 0;
-  if (bossIndex >= 0 && bossIndex < kRoundPoolSize && bossHp != 0)
-    percent = static_cast<int32_t>(int64_t{roundPool[bossIndex].hp} * 100 / bossHp);
+  if (tracked) {
+    const GameObject& boss = roundPool[bossIndex];
+    Draw(t, hudSprites, kBossPortraits + boss.kind, 1, 1);
+    if (bossHp != 0) percent = static_cast<int32_t>(int64_t{boss.hp} * 100 / bossHp);
+  }
   OutputSpriteNumbers(t.pixels, 135, 6, "%03d", percent, kDigitStep, kBossPercentDigits, &hudSprites);
   FillRect16(static_cast<uint16_t*>(t.pixels), kBossBarLeft, 25, kBossBarLeft + percent * kBossBarWidth / 100, 28,
              bossBarColour, t.pitch, t.height);

@@ -253,6 +253,27 @@ TEST_F(StatusBarTest, BossPanelInBossRounds) {
   EXPECT_EQ(Pixel(frame, 59, 25), kBackground);
 }
 
+// The round loads its boss wherever its list puts it; the panel shows that
+// boss, not whatever stands in round slot 1.
+TEST_F(StatusBarTest, TheBossPanelShowsTheTrackedBoss) {
+  noSaveRound = 1;
+  roundPool[1].kind = 9;  // an escort listed before the boss
+  roundPool[1].hp = 100;
+  roundPool[2].kind = 5;
+  roundPool[2].hp = 250;
+  bossIndex = 2;
+  bossHp = 1000;
+  std::vector<uint16_t> frame = DrawHudFrame();
+  ExpectSpriteAt(frame, 67, 1, 1);
+  for (int i = 0; i < 3; ++i) ExpectSpriteAt(frame, 71 + ("025"[i] - '0'), 135 + 13 * i, 6);
+
+  // No boss tracked: no portrait, 0 %, and nobody else's hit points.
+  bossIndex = 0;
+  frame = DrawHudFrame();
+  EXPECT_EQ(SpriteAt(frame, 1, 1), -1);
+  for (int i = 0; i < 3; ++i) ExpectSpriteAt(frame, 71, 135 + 13 * i, 6);
+}
+
 TEST_F(StatusBarTest, RoundEndSign) {
   roundEnding = 1;
   ExpectSpriteAt(DrawHudFrame(), 82, 183, 113);
