@@ -9,6 +9,10 @@
 #include "platform/movie_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The movie module stays open across inputs: opening it again for each one
+  // would cost more than decoding.
+  static const plat::MovieModuleRef module = plat::AcquireMovieModule();
+  if (module == nullptr) __builtin_trap();
   std::unique_ptr<plat::MovieDecoder> decoder;
   if (plat::MovieDecoder::OpenImage(data, size, (size & 1) != 0, decoder) != plat::kMovieOk) return 0;
   const int32_t width = decoder->Width(), height = decoder->Height();

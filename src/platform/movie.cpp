@@ -35,6 +35,7 @@ struct MovieShared {
   bool running = false;
   bool ended = false;
   DisplayDevice* device = nullptr;
+  MovieModuleRef module;  // held from Create: a stream that exists can open its file
   std::string name;
   std::unique_ptr<MovieDecoder> decoder;
   SoundHandle sound = 0;
@@ -71,6 +72,8 @@ MovieResult MovieStream::Create(std::shared_ptr<MovieStream>& out) {
   try {
     std::shared_ptr<MovieStream> stream(new MovieStream());
     stream->shared_ = std::make_shared<MovieShared>();
+    stream->shared_->module = AcquireMovieModule();
+    if (stream->shared_->module == nullptr) return kMovieNotInstalled;
     out = std::move(stream);
   } catch (const std::bad_alloc&) {
     return kMovieOutOfMemory;

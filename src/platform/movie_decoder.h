@@ -30,9 +30,20 @@ constexpr MovieResult kMovieBadFile = static_cast<int32_t>(0x8004F010u);      //
 constexpr MovieResult kMovieNoVideo = static_cast<int32_t>(0x8004F011u);      // no picture stream
 constexpr MovieResult kMovieUnsupported = static_cast<int32_t>(0x8004F012u);  // codec, pixels or size
 constexpr MovieResult kMovieDecodeFailed = static_cast<int32_t>(0x8004F013u);
+constexpr MovieResult kMovieNotInstalled = static_cast<int32_t>(0x80040154u);  // no movie module
 
 constexpr int32_t kMaxMoviePictureSide = 2048;
 constexpr size_t kMaxMovieSoundFrames = 44100u * 60u * 5u;  // five minutes
+
+// The movie module (see movie_codec.h), opened beside the program on the first
+// call and closed when the last reference is dropped: every decoder and every
+// movie stream holds one. Null, with the reason on stderr, when it cannot be
+// opened; movies then fail with kMovieNotInstalled and the game goes on.
+struct MovieModule;
+using MovieModuleRef = std::shared_ptr<const MovieModule>;
+MovieModuleRef AcquireMovieModule();
+
+struct MovieSource;
 
 class MovieDecoder {
  public:
@@ -70,6 +81,7 @@ class MovieDecoder {
 
  private:
   explicit MovieDecoder(std::unique_ptr<State> state);
+  static MovieResult OpenSource(const MovieSource& source, bool withSound, std::unique_ptr<MovieDecoder>& out);
   std::unique_ptr<State> state_;
 };
 

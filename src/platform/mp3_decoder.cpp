@@ -1,75 +1,83 @@
 #include "platform/mp3_decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
+#include <mpg123.h>
+#include <syn123.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/files.h"
 
+// Music is decoded with libmpg123 and, when a track is not at the mixer's
+// rate, resampled with libsyn123. Both are small and have no dependencies of
+// their own: the music plays during every round, and decoding it with the
+// movie libraries kept some 26 MB of shared libraries resident all game long.
+
 namespace plat {
+namespace {
+
+constexpr size_t kChunkFrames = 4096;  // decoded per refill, at the track's own rate
+
+// Samples in [-1, 1] to 16 bits, rounded and clipped.
+void ToInt16(const float* in, size_t samples, std::vector<int16_t>& out) {
+  const size_t base = out.size();
+  out.resize(base + samples);
+  for (size_t i = 0; i < samples; ++i) {
+    const float scaled = std::nearbyint(in[i] * 32768.0f);
+    out[base + i] = static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+  }
+}
+
+}  // namespace
 
 struct Mp3Decoder::State {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  SwrContext* resampler = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-  int stream = -1;
-  bool inputDone = false;    // the demuxer has no more packets (flush sent)
-  bool decoderDone = false;  // the decoder has given its last frame
-  bool finished = false;     // the resampler has been drained too
+  mpg123_handle* mpeg = nullptr;
+  syn123_handle* resampler = nullptr;  // only while the track is not at kMixRate
+  long rate = 0;
+  bool finished = false;
+  std::vector<float> decoded;    // one chunk, interleaved stereo at the track's rate
+  std::vector<float> resampled;  // the same at kMixRate
   std::vector<int16_t> pending;  // converted frames not yet handed out
   size_t pendingPos = 0;         // in samples
 
   ~State() {
-    swr_free(&resampler);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-  }
-
-  bool InitResampler() {
-    swr_free(&resampler);
-    AVChannelLayout in{};
-    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec->ch_layout.nb_channels <= 0) {
-      if (codec->ch_layout.nb_channels <= 0) return false;
-      av_channel_layout_default(&in, codec->ch_layout.nb_channels);
-    } else if (av_channel_layout_copy(&in, &codec->ch_layout) < 0) {
-      return false;
+    syn123_del(resampler);
+    if (mpeg != nullptr) {
+      mpg123_close(mpeg);
+      mpg123_delete(mpeg);
     }
-    AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
-    const int result = swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, kMixRate, &in,
-                                           codec->sample_fmt, codec->sample_rate, 0, nullptr);
-    const bool mono = in.nb_channels == 1;
-    av_channel_layout_uninit(&in);
-    if (result < 0 || resampler == nullptr) return false;
-    // Mono goes to both channels at its own level, not 3 dB down.
-    static const double kMonoToStereo[2] = {1.0, 1.0};
-    if (mono && swr_set_matrix(resampler, kMonoToStereo, 1) < 0) return false;
-    return swr_init(resampler) >= 0;
   }
 
-  // Converts one decoded frame (or, with null, what the resampler still holds).
-  bool Convert(const AVFrame* input) {
-    const int inSamples = input != nullptr ? input->nb_samples : 0;
-    const int capacity = swr_get_out_samples(resampler, inSamples);
-    if (capacity <= 0) return true;
-    const size_t base = pending.size();
-    pending.resize(base + static_cast<size_t>(capacity) * kMixChannels);
-    uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pending.data() + base)};
-    const int made = swr_convert(resampler, out, capacity,
-                                 input != nullptr ? const_cast<const uint8_t**>(input->extended_data) : nullptr,
-                                 inSamples);
-    pending.resize(base + static_cast<size_t>(std::max(made, 0)) * kMixChannels);
-    return made >= 0;
+  // Reads the output format mpg123 chose and prepares the resampler for it.
+  bool TakeFormat() {
+    long newRate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(mpeg, &newRate, &channels, &encoding) != MPG123_OK) return false;
+    if (channels != kMixChannels || encoding != MPG123_ENC_FLOAT_32 || newRate <= 0) return false;
+    rate = newRate;
+    syn123_del(resampler);
+    resampler = nullptr;
+    if (rate == kMixRate) return true;
+    if (rate > syn123_resample_maxrate()) return false;
+    resampler = syn123_new(kMixRate, kMixChannels, MPG123_ENC_FLOAT_32, 0, nullptr);
+    if (resampler == nullptr) return false;
+    return syn123_setup_resample(resampler, rate, kMixRate, kMixChannels, 0, 0) == SYN123_OK;
+  }
+
+  // Hands `frames` decoded frames on to pending, at kMixRate.
+  void Convert(size_t frames) {
+    if (resampler == nullptr) {
+      ToInt16(decoded.data(), frames * kMixChannels, pending);
+      return;
+    }
+    const size_t room = syn123_resample_count(rate, kMixRate, frames);
+    if (room == 0) return;
+    resampled.resize(room * kMixChannels);
+    const size_t made = syn123_resample(resampler, resampled.data(), decoded.data(), frames);
+    ToInt16(resampled.data(), std::min(made, room) * kMixChannels, pending);
   }
 
   // Decodes until some frames are pending or the track is over.
@@ -78,43 +86,16 @@ struct Mp3Decoder::State {
       pending.clear();
       pendingPos = 0;
     }
+    decoded.resize(kChunkFrames * kMixChannels);
     while (pending.size() == pendingPos && !finished) {
-      const int got = avcodec_receive_frame(codec, frame);
-      if (got == 0) {
-        const bool ok = Convert(frame);
-        av_frame_unref(frame);
-        if (!ok) finished = true;
-        continue;
-      }
-      if (got == AVERROR_EOF || decoderDone) {
-        decoderDone = true;
-        Convert(nullptr);
-        finished = true;
-        continue;
-      }
-      if (got != AVERROR(EAGAIN)) {  // a broken stream ends the track
-        finished = true;
-        continue;
-      }
-      if (inputDone) {
-        decoderDone = true;
-        continue;
-      }
-      // The decoder wants input.
-      for (;;) {
-        const int read = av_read_frame(format, packet);
-        if (read < 0) {
-          avcodec_send_packet(codec, nullptr);
-          inputDone = true;
-          break;
-        }
-        if (packet->stream_index == stream) {
-          const int sent = avcodec_send_packet(codec, packet);
-          av_packet_unref(packet);
-          if (sent < 0 && sent != AVERROR(EAGAIN)) continue;  // skip a damaged packet
-          break;
-        }
-        av_packet_unref(packet);
+      size_t bytes = 0;
+      const int result = mpg123_read(mpeg, decoded.data(), decoded.size() * sizeof(float), &bytes);
+      const size_t frames = bytes / (sizeof(float) * kMixChannels);
+      if (frames > 0) Convert(frames);
+      if (result == MPG123_NEW_FORMAT) {
+        if (!TakeFormat()) finished = true;
+      } else if (result != MPG123_OK) {
+        finished = true;  // the end, or a stream too broken to go on
       }
     }
   }
@@ -128,26 +109,26 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(std::string_view gamePath, std::str
     if (error != nullptr) *error = why;
     return nullptr;
   };
-  av_log_set_level(AV_LOG_FATAL);
-  const std::string path = ResolvePath(gamePath);
+  std::FILE* probe = OpenFile(gamePath, "rb");
+  if (probe == nullptr) return fail("cannot open the file");
+  std::fclose(probe);
   auto state = std::make_unique<State>();
-  if (avformat_open_input(&state->format, path.c_str(), nullptr, nullptr) < 0) {
-    return fail("cannot open the file");
-  }
-  if (avformat_find_stream_info(state->format, nullptr) < 0) return fail("no stream information");
-  const AVCodec* decoder = nullptr;
-  state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-  if (state->stream < 0 || decoder == nullptr) return fail("no audio stream");
-  state->codec = avcodec_alloc_context3(decoder);
-  if (state->codec == nullptr) return fail("out of memory");
-  if (avcodec_parameters_to_context(state->codec, state->format->streams[state->stream]->codecpar) < 0 ||
-      avcodec_open2(state->codec, decoder, nullptr) < 0) {
-    return fail("cannot open the decoder");
-  }
-  if (state->codec->sample_rate <= 0 || !state->InitResampler()) return fail("unsupported audio format");
-  state->packet = av_packet_alloc();
-  state->frame = av_frame_alloc();
-  if (state->packet == nullptr || state->frame == nullptr) return fail("out of memory");
+  state->mpeg = mpg123_new(nullptr, nullptr);
+  if (state->mpeg == nullptr) return fail("out of memory");
+  mpg123_handle* mpeg = state->mpeg;
+  // Stereo floats at the track's own rate: mono is spread to both channels at
+  // its own level, and the rate is changed by the resampler above, not by
+  // mpg123's sample dropping.
+  mpg123_param(mpeg, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+  mpg123_param(mpeg, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0);
+  mpg123_format_none(mpeg);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i) mpg123_format(mpeg, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  const std::string path = ResolvePath(gamePath);
+  if (mpg123_open(mpeg, path.c_str()) != MPG123_OK) return fail("cannot open the file");
+  if (!state->TakeFormat()) return fail("no audio stream");
   return std::unique_ptr<Mp3Decoder>(new Mp3Decoder(std::move(state)));
 }
 
@@ -169,16 +150,11 @@ size_t Mp3Decoder::Read(int16_t* out, size_t frames) {
 
 bool Mp3Decoder::Rewind() {
   State& s = *state_;
-  if (av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-      avformat_seek_file(s.format, -1, INT64_MIN, 0, INT64_MAX, 0) < 0) {
-    return false;
-  }
-  avcodec_flush_buffers(s.codec);
-  if (!s.InitResampler()) return false;
+  if (mpg123_seek(s.mpeg, 0, SEEK_SET) < 0) return false;
+  // A new resampler: the old one's filter history belongs to the end of the track.
+  if (!s.TakeFormat()) return false;
   s.pending.clear();
   s.pendingPos = 0;
-  s.inputDone = false;
-  s.decoderDone = false;
   s.finished = false;
   return true;
 }

@@ -68,6 +68,71 @@ TEST_F(Music, GeneratedTrackDecodesToItsLength) {
   EXPECT_FALSE(error.empty());
 }
 
+// Zero crossings of one channel going up, over a stretch in the middle of a
+// decoded track: a tone's frequency times the stretch's length.
+size_t RisingCrossings(const std::vector<int16_t>& stereo, int channel, size_t from, size_t frames) {
+  size_t crossings = 0;
+  for (size_t i = from + 1; i < from + frames && i * 2 + 1 < stereo.size(); ++i) {
+    crossings += stereo[(i - 1) * 2 + channel] < 0 && stereo[i * 2 + channel] >= 0 ? 1 : 0;
+  }
+  return crossings;
+}
+
+TEST_F(Music, TracksOfAnyRateAndLayoutPlayAtTheirOwnLengthAndPitch) {
+  struct Case {
+    int rate;
+    int channels;
+  };
+  // Half a second of 441 Hz (mono, or left only with the right channel silent).
+  for (const Case c : {Case{44100, 1}, Case{22050, 1}, Case{32000, 2}, Case{48000, 2}, Case{11025, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channel(s)");
+    const uint32_t frames = static_cast<uint32_t>(c.rate / 2);
+    const std::vector<int16_t> tone = MakeTone(441, 0, frames, c.rate, 16000);
+    std::vector<int16_t> samples;
+    for (int16_t v : tone) {
+      samples.push_back(v);
+      if (c.channels == 2) samples.push_back(0);
+    }
+    ASSERT_TRUE(WriteMp3("SOUND/Rate.mp3", samples, c.channels, c.rate, 64000));
+    std::vector<int16_t> decoded;
+    ASSERT_TRUE(plat::DecodeMp3File("SOUND//Rate.mp3", decoded));
+    const size_t decodedFrames = decoded.size() / 2;
+    EXPECT_GE(decodedFrames, 22050u - 64);
+    // The encoder's delay and padding: up to three MP3 frames of the track's own rate.
+    EXPECT_LE(decodedFrames, 22050u + 3u * 1152u * 44100u / static_cast<uint32_t>(c.rate));
+    // A tenth of a second from the middle holds 44 cycles of the tone.
+    EXPECT_NEAR(static_cast<double>(RisingCrossings(decoded, 0, 11025, 4410)), 44.0, 1.0);
+    std::vector<int16_t> left, right;
+    for (size_t i = 0; i < decodedFrames; ++i) {
+      left.push_back(decoded[i * 2]);
+      right.push_back(decoded[i * 2 + 1]);
+    }
+    EXPECT_NEAR(Peak(left), 16000, 1600);
+    if (c.channels == 1) {
+      EXPECT_EQ(left, right);  // mono goes to both channels at its own level
+    } else {
+      EXPECT_LT(Peak(right), 800);
+    }
+  }
+}
+
+TEST_F(Music, ResampledTrackStartsOverTheSameAfterItsEnd) {
+  ASSERT_TRUE(WriteMp3("SOUND/Low.mp3", MakeTone(441, 0, 11025, 22050, 16000), 1, 22050, 64000));
+  ASSERT_EQ(musicPlayer.Play("SOUND//Low.mp3"), 1);
+  const std::vector<int16_t> first = MixFrames(22050);
+  MixFrames(22050 + 4 * 1152);  // past the end
+  ASSERT_TRUE(plat::GetMusicState().ended);
+  ASSERT_EQ(musicPlayer.PumpEvents(), 1);
+  ASSERT_EQ(Count("music-rewind"), 1u);
+  // The decoder's rounding after a seek may differ in the last bit.
+  const std::vector<int16_t> again = MixFrames(22050);
+  ASSERT_EQ(again.size(), first.size());
+  int worst = 0;
+  for (size_t i = 0; i < first.size(); ++i) worst = std::max(worst, std::abs(first[i] - again[i]));
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(Peak(again), 10000);
+}
+
 TEST_F(Music, TrackEndsAndThePumpStartsItAgain) {
   ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
   EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/movie.h"
+#include "platform/movie_codec.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/window.h"
@@ -35,6 +37,16 @@ namespace {
 constexpr const char* kLogo = "data//TarvoLogo.avi";
 
 intptr_t Proc(const plat::Message& m) { return plat::DefaultWindowProc(m); }
+
+// Whether the movie module is mapped into this process now.
+bool MovieModuleMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.ends_with(std::string("/") + plat::kMovieModuleFile)) return true;
+  }
+  return false;
+}
 
 // The game as start-up leaves it: a shown, focused window at the screen's
 // top-left, the device and its surfaces, and keyboard input running.
@@ -134,8 +146,10 @@ TEST_P(MoviePlaysToTheEnd, EveryPictureLandsAtItsTime) {
   ASSERT_TRUE(WriteAvi(kLogo, MakeMovie(40, 30, 8, 20, AviVideoCodec::Lossless, c.soundTrack ? 1.0 : 0)));
   OpenGame(c.layout565);
   MoviePlayer player;
+  ASSERT_FALSE(MovieModuleMapped());
   ASSERT_EQ(player.Open(mainWindow, graphicsDevice, kLogo, 1, 1), 1);
   EXPECT_EQ(player.released, 0u);
+  EXPECT_TRUE(MovieModuleMapped());
   player.SetDestRect(clientRectOnScreen);
 
   const uint32_t presentsBefore = plat::headless::PresentCount();
@@ -157,6 +171,8 @@ TEST_P(MoviePlaysToTheEnd, EveryPictureLandsAtItsTime) {
   EXPECT_EQ(player.released, 1u);
   EXPECT_EQ(player.mediaStream, nullptr);
   EXPECT_EQ(LogHas("stop"), c.soundTrack);
+  // The movie libraries are let go with the last object of the movie.
+  EXPECT_FALSE(MovieModuleMapped());
   // Played out: a second Play has nothing to show.
   EXPECT_EQ(player.Play(primarySurface), 0);
 }
