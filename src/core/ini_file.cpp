@@ -17,11 +17,10 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 // Reads one character of a file's bytes the way a text-mode read would see it:
 // a carriage return right before a line feed is dropped. Advances *offset past
 // the bytes taken. -1 at the end (or outside the bytes).
-int ReadTextChar(std::string_view bytes, int64_t* offset) {
-  const int64_t size = static_cast<int64_t>(bytes.size());
+int ReadTextChar(const char* bytes, int64_t size, int64_t* offset) {
   if (*offset < 0 || *offset >= size) return -1;
-  int c = static_cast<unsigned char>(bytes[static_cast<size_t>((*offset)++)]);
-  if (c == '\r' && *offset < size && bytes[static_cast<size_t>(*offset)] == '\n') {
+  int c = static_cast<unsigned char>(bytes[(*offset)++]);
+  if (c == '\r' && *offset < size && bytes[*offset] == '\n') {
     ++*offset;
     return '\n';
   }
@@ -33,7 +32,8 @@ int ReadTextChar(std::string_view bytes, int64_t* offset) {
 size_t CopyAsText(std::string_view bytes, char* out) {
   size_t count = 0;
   int64_t offset = 0;
-  for (int c = ReadTextChar(bytes, &offset); c != -1; c = ReadTextChar(bytes, &offset)) {
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  for (int c = ReadTextChar(bytes.data(), size, &offset); c != -1; c = ReadTextChar(bytes.data(), size, &offset)) {
     if (out != nullptr) out[count] = static_cast<char>(c);
     ++count;
   }
@@ -75,7 +75,9 @@ IniFile::IniFile()
       sectionStart(0),
       streamOffset(0),
       sectionsIndexed(false),
-      scanEnd(0) {}
+      scanEnd(0),
+      keysSection(-1),
+      keysScanEnd(0) {}
 
 IniFile::~IniFile() { Close(); }
 
@@ -169,6 +171,9 @@ void IniFile::ForgetContents() {
   sections.clear();
   sectionsIndexed = false;
   scanEnd = 0;
+  keys.clear();
+  keysSection = -1;
+  keysScanEnd = 0;
   readChar = &IniFile::ReadCharNone;
 }
 
@@ -182,7 +187,7 @@ void IniFile::Close() {
 
 int IniFile::ReadCharFile() {
   if (file == nullptr) return -1;
-  const int c = ReadTextChar(streamBytes, &streamOffset);
+  const int c = ReadTextChar(streamBytes.data(), static_cast<int64_t>(streamBytes.size()), &streamOffset);
   if (c != -1) position = ToPosition(streamOffset);
   return c;
 }
@@ -232,7 +237,7 @@ int IniFile::FindSection(std::string_view name) {
   if (name.size() > static_cast<size_t>(kMaxNameLength)) return 0;
   if (name == std::string_view(currentSection)) return 1;
   if (!sectionsIndexed && !IndexSections()) return 0;
-  for (const SectionHeader& header : sections) {
+  for (const Name& header : sections) {
     if (header.name != name) continue;
     std::memcpy(currentSection, header.name.data(), header.name.size());
     currentSection[header.name.size()] = '\0';
@@ -292,17 +297,32 @@ bool IniFile::IndexSections() {
 
 int IniFile::FindKey(std::string_view key) {
   if (key.empty() || key.size() > static_cast<size_t>(kMaxNameLength)) return 0;
-  if (Seek(sectionStart, 0) != 0) return 0;
+  if (keysSection != sectionStart && !IndexKeys()) return 0;
+  for (const Name& entry : keys) {
+    if (entry.name != key) continue;
+    Seek(entry.end, 0);
+    return 1;
+  }
+  // Not there: the reading position ends where a search through the section would.
+  Seek(keysScanEnd, 0);
+  return 0;
+}
+
+bool IniFile::IndexKeys() {
+  if (Seek(sectionStart, 0) != 0) return false;
+  keys.clear();
+  // A key is a word that starts the line or follows a blank or tab, and is
+  // followed by a blank, a tab or "="; the section ends at the next "[".
   bool wordStart = true;
   for (;;) {
     int c = ReadChar();
-    if (c == -1 || c == '[') return 0;
+    if (c == -1 || c == '[') break;
     if (IsBlank(c) || c == '\n') {
       wordStart = true;
       continue;
     }
     if (c == ';') {
-      if (!SkipLine()) return 0;
+      if (!SkipLine()) break;
       wordStart = true;
       continue;
     }
@@ -310,30 +330,30 @@ int IniFile::FindKey(std::string_view key) {
       wordStart = false;
       continue;
     }
-    // A word: compare it with the key as it goes, up to its delimiter.
-    bool candidate = wordStart;
-    size_t matched = 0;
+    char word[kMaxNameLength];
+    size_t size = 0;
+    bool tooLong = false;
     for (;;) {
-      if (candidate) {
-        if (matched < key.size() && static_cast<unsigned char>(key[matched]) == c) {
-          ++matched;
-        } else {
-          candidate = false;
-        }
+      if (size < sizeof(word)) {
+        word[size++] = static_cast<char>(c);
+      } else {
+        tooLong = true;
       }
       c = ReadChar();
       if (c == -1 || IsBlank(c) || c == '\n' || c == '=' || c == ';' || c == '[') break;
     }
-    if (candidate && matched == key.size() && (IsBlank(c) || c == '=')) return 1;
-    // Handle the delimiter the way the outer loop would.
-    if (c == -1 || c == '[') return 0;
+    if (wordStart && !tooLong && (IsBlank(c) || c == '=')) keys.push_back({std::string(word, size), position});
+    if (c == -1 || c == '[') break;
     if (c == ';') {
-      if (!SkipLine()) return 0;
+      if (!SkipLine()) break;
       wordStart = true;
     } else {
       wordStart = c != '=';
     }
   }
+  keysScanEnd = position;
+  keysSection = sectionStart;
+  return true;
 }
 
 int IniFile::ReadInt(int* out) {

@@ -2,8 +2,9 @@
 //
 // Use it as a local object: Open the file, call the typed getters with a
 // section name and a key, let the destructor close it. The file is read once
-// when opened; the section headers are listed on the first section search, so
-// a lookup reads only the section it looks in.
+// when opened; the section headers are listed on the first section search and
+// a section's keys on the first key search in it, so a lookup reads nothing
+// again but its value.
 //
 // Format: "[name]" opens a section (blanks and tabs inside the brackets are
 // ignored, "[" is recognised anywhere, not only at the start of a line); ";"
@@ -127,12 +128,17 @@ class IniFile {
   // Lists the section headers, in the order a search from the start meets
   // them. False when the reader cannot go back to the start.
   bool IndexSections();
-  // Drops what was read of the file and its section list.
+  // Lists the keys of the current section, in the order a search from the
+  // section's start meets them. False when the reader cannot go there.
+  bool IndexKeys();
+  // Drops what was read of the file and its section and key lists.
   void ForgetContents();
 
-  struct SectionHeader {
+  // A section header or a key, and the position just after its "]" or its
+  // delimiter.
+  struct Name {
     std::string name;
-    int32_t end;  // the position just after its "]"
+    int32_t end;
   };
 
   int (IniFile::*readChar)();
@@ -145,7 +151,10 @@ class IniFile {
   int32_t sectionStart;
   std::string streamBytes;  // mode 1: the file's bytes
   int64_t streamOffset;     // mode 1: the reading offset in them (may pass the end)
-  std::vector<SectionHeader> sections;
+  std::vector<Name> sections;
   bool sectionsIndexed;
   int32_t scanEnd;  // where a search through the whole file ends
+  std::vector<Name> keys;
+  int32_t keysSection;  // the section start `keys` was made for; -1: none
+  int32_t keysScanEnd;  // where a search through that section ends
 };
