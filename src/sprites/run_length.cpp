@@ -519,8 +519,14 @@ void DrawRowsOpaque(const Target& t, const uint8_t* const* rows, int32_t width, 
   if (c0 >= c1) return;
   for (int64_t row = r.first; row < r.end; ++row) {
     uint8_t* dst = RowAt(t, row);
-    std::memset(dst + c0 * 2, 0, static_cast<size_t>(c1 - c0) * 2);
-    CopyRow(dst, rows[row - y], x, clipW);
+    // Each column written once: the runs copied, what lies between them cleared.
+    int64_t done = c0;
+    ForEachClippedSpan(rows[row - y], x, clipW, [dst, &done](int64_t column, const uint8_t* src, int64_t n) {
+      if (column > done) std::memset(dst + done * 2, 0, static_cast<size_t>(column - done) * 2);
+      CopySpan(dst + column * 2, src, static_cast<size_t>(n) * 2);
+      done = column + n;
+    });
+    if (c1 > done) std::memset(dst + done * 2, 0, static_cast<size_t>(c1 - done) * 2);
   }
 }
 
