@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kRowSpans = MapLayer::kRowSpans;
+
 inline uint32_t Get16(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
 }
@@ -24,10 +26,11 @@ inline void Zero(uint8_t* row, int64_t from, int64_t to) {
   if (to > from) std::memset(row + from * 2, 0, static_cast<size_t>(to - from) * 2);
 }
 
-// One row of a run-length image at column x, clipped to columns 0 .. clipW - 1.
+// One row of a run-length image at column x, clipped to columns lo .. hi - 1.
 // Filled: every skip and the rest of the row right of the data become 0.
 template <bool kFilled>
-inline void BlitRow(uint8_t* dst, const uint8_t* p, int64_t x, int64_t clipW) {
+inline void BlitRow(uint8_t* dst, const uint8_t* p, int64_t x, int64_t lo, int64_t hi) {
+  if (hi <= lo) return;
   uint32_t runs = *p++;
   int64_t col = x;
   for (; runs != 0; --runs) {
@@ -35,20 +38,20 @@ inline void BlitRow(uint8_t* dst, const uint8_t* p, int64_t x, int64_t clipW) {
     const int64_t end = start + (Get16(p + 2) >> 1);
     const uint8_t* src = p + 4;
     p = src + (end - start) * 2;
-    if constexpr (kFilled) Zero(dst, std::max<int64_t>(col, 0), std::min(start, clipW));
-    if (start >= clipW) return;  // this run and the rest of the row lie right of the area
+    if constexpr (kFilled) Zero(dst, std::max(col, lo), std::min(start, hi));
+    if (start >= hi) return;  // this run and the rest of the row lie right of the area
     col = end;
-    if (end <= 0) continue;
+    if (end <= lo) continue;
     int64_t c0 = start;
-    if (c0 < 0) {
-      src -= c0 * 2;
-      c0 = 0;
+    if (c0 < lo) {
+      src += (lo - c0) * 2;
+      c0 = lo;
     }
-    const int64_t c1 = std::min(end, clipW);
+    const int64_t c1 = std::min(end, hi);
     std::memcpy(dst + c0 * 2, src, static_cast<size_t>(c1 - c0) * 2);
-    if (end >= clipW) return;
+    if (end >= hi) return;
   }
-  if constexpr (kFilled) Zero(dst, std::max<int64_t>(col, 0), clipW);
+  if constexpr (kFilled) Zero(dst, std::max(col, lo), hi);
 }
 
 // The row entirely inside the area: no clipping tests per run.
@@ -61,6 +64,55 @@ inline void BlitRowInside(uint8_t* dst, const uint8_t* p) {
     std::memcpy(dst, p + 4, len);
     dst += len;
     p += 4 + len;
+  }
+}
+
+// The kRowSpans widest spans of columns a run-length row covers with no
+// transparent pixel (runs that follow each other with no skip make one span),
+// left to right: first column and the one after the last of each, in out; the
+// unused ones (last) 0, 0. Columns from 65535 on are left out: a part of a
+// covered span is covered all the same.
+void FindWidestSpans(const uint8_t* p, uint16_t* out) {
+  int64_t span[2 * kRowSpans] = {};
+  int count = 0;
+  auto keep = [&](int64_t first, int64_t end) {
+    if (end <= first) return;
+    int slot = count;
+    if (count == kRowSpans) {
+      slot = 0;  // the narrowest, if narrower than this one
+      for (int i = 1; i < kRowSpans; ++i) {
+        if (span[2 * i + 1] - span[2 * i] < span[2 * slot + 1] - span[2 * slot]) slot = i;
+      }
+      if (span[2 * slot + 1] - span[2 * slot] >= end - first) return;
+      for (int i = slot; i + 1 < kRowSpans; ++i) {  // keep them in order
+        span[2 * i] = span[2 * i + 2];
+        span[2 * i + 1] = span[2 * i + 3];
+      }
+      slot = kRowSpans - 1;
+    } else {
+      ++count;
+    }
+    span[2 * slot] = first;
+    span[2 * slot + 1] = end;
+  };
+  uint32_t runs = *p++;
+  int64_t col = 0, start = 0;
+  for (; runs != 0; --runs) {
+    const uint32_t skip = Get16(p) >> 1;
+    const uint32_t len = Get16(p + 2) >> 1;
+    if (skip != 0) {
+      keep(start, col);
+      start = col + skip;
+    }
+    col += skip + len;
+    p += 4 + 2 * len;
+  }
+  keep(start, col);
+  constexpr int64_t kLimit = 0xFFFF;
+  for (int i = 0; i < kRowSpans; ++i) {
+    const bool fits = span[2 * i] < kLimit;
+    out[2 * i] = static_cast<uint16_t>(fits ? span[2 * i] : 0);
+    out[2 * i + 1] = static_cast<uint16_t>(fits ? std::min(span[2 * i + 1], kLimit) : 0);
   }
 }
 
@@ -89,6 +141,8 @@ void MapLayer::Free() {
   objectCount = 0;
   if (rowTable != nullptr) TrackedFree(const_cast<uint8_t**>(rowTable));
   rowTable = nullptr;
+  if (rowSpans != nullptr) TrackedFree(rowSpans);
+  rowSpans = nullptr;
   if (pixels != nullptr) TrackedFree(pixels);
   pixels = nullptr;
   width = 0;
@@ -160,6 +214,9 @@ int MapLayer::ReadPixels(std::FILE* stream, PixelLayout displayLayout) {
     rowTable = rows;
     if (!rle::IndexRows(pixels, static_cast<size_t>(size), width, height, rows)) return 4;
     if (layout == kLayout555) rle::ConvertRuns565To555(rowTable, height);
+    rowSpans = static_cast<uint16_t*>(TrackedAlloc(sizeof(uint16_t) * 2 * kRowSpans * static_cast<size_t>(height)));
+    if (rowSpans == nullptr) return 5;
+    for (int32_t row = 0; row < height; ++row) FindWidestSpans(rowTable[row], &rowSpans[2 * kRowSpans * row]);
   } else if (layout == kLayout555) {
     rle::Convert565To555Bytes(pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
   }
@@ -200,123 +257,180 @@ void MapLayer::WrapAddY(int32_t d) { scrollY = Wrapped(scrollY, d, height); }
 
 // Drawing --------------------------------------------------------------------
 
-void MapLayer::BlitPiece(uint16_t* destination, int32_t destPitch, int32_t x, int32_t y,
-                         int32_t clipWidth, int32_t clipHeight, bool filled) const {
-  if (clipWidth <= 0 || clipHeight <= 0) return;
-  const int32_t first = std::max(y, 0);
-  const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(y) + height, clipHeight));
-  const bool inside = x >= 0 && static_cast<int64_t>(x) + width <= clipWidth;
-  for (int32_t row = first; row < end; ++row) {
-    uint8_t* dst = RowAt(destination, destPitch, row);
-    const uint8_t* data = rowTable[row - y];
-    if (filled) {
-      BlitRow<true>(dst, data, x, clipWidth);
-    } else if (inside) {
-      BlitRowInside(dst + static_cast<ptrdiff_t>(x) * 2, data);
-    } else {
-      BlitRow<false>(dst, data, x, clipWidth);
-    }
-  }
-}
-
-void MapLayer::DrawRunLength(uint16_t* destination, int32_t viewWidth, int32_t viewHeight,
-                             int32_t destPitch, bool filled) const {
+int MapLayer::ViewPieces(int32_t viewWidth, int32_t viewHeight, Piece* pieces) const {
   const int32_t x = -scrollX;
   const int32_t y = -scrollY;
   if (wrapX == 0 && wrapY == 0) {
-    BlitPiece(destination, destPitch, x, y, viewWidth, viewHeight, filled);
-    return;
+    pieces[0] = {x, y, viewWidth, viewHeight};
+    return 1;
   }
   const int32_t rw = width - scrollX;
   const int32_t bh = height - scrollY;
   if (rw >= viewWidth && bh >= viewHeight) {
-    BlitPiece(destination, destPitch, x, y, viewWidth, viewHeight, filled);
-  } else if (rw >= viewWidth) {
-    BlitPiece(destination, destPitch, x, y, viewWidth, bh, filled);
-    BlitPiece(destination, destPitch, x, bh, viewWidth, viewHeight, filled);
-  } else if (bh >= viewHeight) {
-    BlitPiece(destination, destPitch, x, y, rw, viewHeight, filled);
-    BlitPiece(destination, destPitch, rw, y, viewWidth, viewHeight, filled);
-  } else {
-    BlitPiece(destination, destPitch, x, y, rw, bh, filled);
-    BlitPiece(destination, destPitch, rw, y, viewWidth, bh, filled);
-    BlitPiece(destination, destPitch, x, bh, rw, viewHeight, filled);
-    BlitPiece(destination, destPitch, rw, bh, viewWidth, viewHeight, filled);
+    pieces[0] = {x, y, viewWidth, viewHeight};
+    return 1;
   }
+  if (rw >= viewWidth) {
+    pieces[0] = {x, y, viewWidth, bh};
+    pieces[1] = {x, bh, viewWidth, viewHeight};
+    return 2;
+  }
+  if (bh >= viewHeight) {
+    pieces[0] = {x, y, rw, viewHeight};
+    pieces[1] = {rw, y, viewWidth, viewHeight};
+    return 2;
+  }
+  pieces[0] = {x, y, rw, bh};
+  pieces[1] = {rw, y, viewWidth, bh};
+  pieces[2] = {x, bh, rw, viewHeight};
+  pieces[3] = {rw, bh, viewWidth, viewHeight};
+  return 4;
 }
 
-void MapLayer::CopyPiece(uint16_t* destination, int32_t destPitch, int32_t viewWidth,
-                         int32_t viewHeight, int32_t destX, int32_t destY, int32_t copyWidth,
-                         int32_t copyHeight, int32_t srcX, int32_t srcY) const {
-  // Work in 64 bits: positions come from scroll values and sizes from the view.
-  int64_t dx = destX, dy = destY, w = copyWidth, h = copyHeight, sx = srcX, sy = srcY;
-  // Clip to the layer: pixels the layer does not cover stay as they are.
-  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-  w = std::min<int64_t>(w, width - sx);
-  h = std::min<int64_t>(h, height - sy);
-  // Clip to the view.
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-  w = std::min<int64_t>(w, viewWidth - dx);
-  h = std::min<int64_t>(h, viewHeight - dy);
-  if (w <= 0 || h <= 0) return;
-  const auto* src = reinterpret_cast<const uint16_t*>(pixels + sy * pitch + sx * 2);
-  auto* dst = reinterpret_cast<uint16_t*>(RowAt(destination, destPitch, static_cast<int32_t>(dy)) + dx * 2);
-  CopyRect16(dst, static_cast<int32_t>(w), static_cast<int32_t>(h), destPitch, src, pitch);
-}
-
-void MapLayer::DrawRaw(uint16_t* destination, int32_t viewWidth, int32_t viewHeight,
-                       int32_t destPitch) const {
-  const int32_t sx = scrollX;
-  const int32_t sy = scrollY;
-  auto copy = [&](int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t fromX, int32_t fromY) {
-    CopyPiece(destination, destPitch, viewWidth, viewHeight, dx, dy, w, h, fromX, fromY);
-  };
-  if (wrapX == 0 && wrapY == 0) {
-    copy(0, 0, viewWidth, viewHeight, sx, sy);
+namespace {
+// The span of row r that higher layers cover (empty without any).
+inline void HiddenSpan(HiddenColumns hidden, int32_t row, int64_t& lo, int64_t& hi) {
+  if (hidden.spans == nullptr) {
+    lo = hi = 0;
     return;
   }
-  const int32_t rw = width - sx;
-  const int32_t bh = height - sy;
-  if (rw >= viewWidth && bh >= viewHeight) {
-    copy(0, 0, viewWidth, viewHeight, sx, sy);
-  } else if (rw >= viewWidth) {
-    copy(0, 0, viewWidth, bh, sx, sy);
-    copy(0, bh, viewWidth, viewHeight - bh, sx, 0);
-  } else if (bh >= viewHeight) {
-    copy(0, 0, rw, viewHeight, sx, sy);
-    copy(rw, 0, viewWidth - rw, viewHeight, 0, sy);
-  } else {
-    copy(0, 0, rw, bh, sx, sy);
-    copy(rw, 0, viewWidth - rw, bh, 0, sy);
-    copy(0, bh, rw, viewHeight - bh, sx, 0);
-    copy(rw, bh, viewWidth - rw, viewHeight - bh, 0, 0);
+  lo = hidden.spans[2 * row];
+  hi = hidden.spans[2 * row + 1];
+}
+}  // namespace
+
+void MapLayer::BlitPiece(uint16_t* destination, int32_t destPitch, const Piece& piece, bool filled,
+                         HiddenColumns hidden) const {
+  const int32_t x = piece.x, y = piece.y, clipWidth = piece.clipWidth, clipHeight = piece.clipHeight;
+  if (clipWidth <= 0 || clipHeight <= 0) return;
+  const int32_t first = std::max(y, 0);
+  const int32_t end = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(y) + height, clipHeight));
+  const bool inside = x >= 0 && static_cast<int64_t>(x) + width <= clipWidth;
+  // Columns the piece can write to: a filled row also clears right of its data.
+  const int64_t left = std::max(x, 0);
+  const int64_t right = filled ? clipWidth : std::min<int64_t>(static_cast<int64_t>(x) + width, clipWidth);
+  for (int32_t row = first; row < end; ++row) {
+    uint8_t* dst = RowAt(destination, destPitch, row);
+    const uint8_t* data = rowTable[row - y];
+    int64_t lo = 0, hi = 0;
+    HiddenSpan(hidden, row, lo, hi);
+    if (lo < hi && lo < right && hi > left) {
+      // Only the columns left and right of the covered span.
+      if (filled) {
+        BlitRow<true>(dst, data, x, 0, std::min<int64_t>(lo, clipWidth));
+        BlitRow<true>(dst, data, x, std::max<int64_t>(hi, 0), clipWidth);
+      } else {
+        BlitRow<false>(dst, data, x, 0, std::min<int64_t>(lo, clipWidth));
+        BlitRow<false>(dst, data, x, std::max<int64_t>(hi, 0), clipWidth);
+      }
+    } else if (filled) {
+      BlitRow<true>(dst, data, x, 0, clipWidth);
+    } else if (inside) {
+      BlitRowInside(dst + static_cast<ptrdiff_t>(x) * 2, data);
+    } else {
+      BlitRow<false>(dst, data, x, 0, clipWidth);
+    }
+  }
+}
+
+// Pixels the layer does not cover stay as they are.
+void MapLayer::CopyPiece(uint16_t* destination, int32_t destPitch, const Piece& piece,
+                         HiddenColumns hidden) const {
+  // Work in 64 bits: positions come from scroll values and sizes from the view.
+  const int64_t x = piece.x, y = piece.y;
+  const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + width, piece.clipWidth);
+  const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(y + height, piece.clipHeight);
+  if (left >= right || top >= bottom) return;
+  auto copy = [&](int64_t row, int64_t from, int64_t to) {
+    if (to <= from) return;
+    std::memcpy(RowAt(destination, destPitch, static_cast<int32_t>(row)) + from * 2,
+                pixels + (row - y) * pitch + (from - x) * 2, static_cast<size_t>(to - from) * 2);
+  };
+  for (int64_t row = top; row < bottom; ++row) {
+    int64_t lo = 0, hi = 0;
+    HiddenSpan(hidden, static_cast<int32_t>(row), lo, hi);
+    if (lo < hi) {
+      copy(row, left, std::min(right, lo));
+      copy(row, std::max(left, hi), right);
+    } else {
+      copy(row, left, right);
+    }
+  }
+}
+
+void MapLayer::Draw(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t destPitch,
+                    bool filled, HiddenColumns hidden) const {
+  if (destination == nullptr || !HasPixels()) return;
+  Piece pieces[4];
+  const int count = ViewPieces(viewWidth, viewHeight, pieces);
+  for (int i = 0; i < count; ++i) {
+    if (IsRunLength()) {
+      BlitPiece(destination, destPitch, pieces[i], filled, hidden);
+    } else {
+      CopyPiece(destination, destPitch, pieces[i], hidden);
+    }
   }
 }
 
 void MapLayer::DrawTransparent(uint16_t* destination, int32_t viewWidth, int32_t viewHeight,
-                               int32_t destPitch) const {
-  if (destination == nullptr || !HasPixels()) return;
-  if (IsRunLength()) {
-    DrawRunLength(destination, viewWidth, viewHeight, destPitch, false);
-  } else {
-    DrawRaw(destination, viewWidth, viewHeight, destPitch);
-  }
+                               int32_t destPitch, HiddenColumns hidden) const {
+  Draw(destination, viewWidth, viewHeight, destPitch, false, hidden);
 }
 
+// A raw layer is copied whatever the draw; a run-length one writes its
+// transparent spans as 0.
 void MapLayer::DrawFilled(uint16_t* destination, int32_t viewWidth, int32_t viewHeight,
-                          int32_t destPitch) const {
-  if (destination == nullptr || !HasPixels()) return;
-  if (IsRunLength()) {
-    DrawRunLength(destination, viewWidth, viewHeight, destPitch, true);
-  } else {
-    DrawRaw(destination, viewWidth, viewHeight, destPitch);
-  }
+                          int32_t destPitch, HiddenColumns hidden) const {
+  Draw(destination, viewWidth, viewHeight, destPitch, true, hidden);
 }
 
 // An opaque layer draws the same way as a filled one.
 void MapLayer::DrawOpaque(uint16_t* destination, int32_t viewWidth, int32_t viewHeight,
-                          int32_t destPitch) const {
-  DrawFilled(destination, viewWidth, viewHeight, destPitch);
+                          int32_t destPitch, HiddenColumns hidden) const {
+  DrawFilled(destination, viewWidth, viewHeight, destPitch, hidden);
+}
+
+// Covering ---------------------------------------------------------------------
+
+const uint16_t* MapLayer::RowSpans(int32_t row) const { return &rowSpans[2 * kRowSpans * row]; }
+
+namespace {
+// Joins [lo, hi) to the span at cover where they meet or overlap; otherwise
+// keeps the wider.
+inline void Widen(int32_t* cover, int64_t lo, int64_t hi) {
+  if (lo >= hi) return;
+  const int64_t a = cover[0], b = cover[1];
+  if (a >= b || (lo <= b && hi >= a)) {
+    cover[0] = static_cast<int32_t>(a >= b ? lo : std::min(a, lo));
+    cover[1] = static_cast<int32_t>(a >= b ? hi : std::max(b, hi));
+  } else if (hi - lo > b - a) {
+    cover[0] = static_cast<int32_t>(lo);
+    cover[1] = static_cast<int32_t>(hi);
+  }
+}
+}  // namespace
+
+void MapLayer::WidenCover(int32_t viewWidth, int32_t viewHeight, int32_t* cover) const {
+  if (cover == nullptr || !HasPixels()) return;
+  Piece pieces[4];
+  const int count = ViewPieces(viewWidth, viewHeight, pieces);
+  for (int i = 0; i < count; ++i) {
+    const Piece& p = pieces[i];
+    if (p.clipWidth <= 0) continue;
+    const int32_t top = std::max(p.y, 0);
+    const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(p.y) + height, p.clipHeight));
+    const int64_t left = std::max(p.x, 0);
+    const int64_t right = std::min<int64_t>(static_cast<int64_t>(p.x) + width, p.clipWidth);
+    for (int32_t row = top; row < bottom; ++row) {
+      if (!IsRunLength()) {  // a raw layer is copied whole
+        Widen(&cover[2 * row], left, right);
+        continue;
+      }
+      const uint16_t* spans = RowSpans(row - p.y);
+      for (int k = 0; k < kRowSpans && spans[2 * k + 1] != 0; ++k) {
+        Widen(&cover[2 * row], std::max<int64_t>(left, static_cast<int64_t>(p.x) + spans[2 * k]),
+              std::min<int64_t>(right, static_cast<int64_t>(p.x) + spans[2 * k + 1]));
+      }
+    }
+  }
 }

@@ -15,6 +15,13 @@
 class GameObject;
 class GraphicsDevice;
 
+// Columns of the view that higher layers cover, so that a layer below them
+// need not draw them: one span per view row, columns spans[2r] up to (not
+// including) spans[2r + 1] of row r; an empty span hides nothing. Null hides nothing.
+struct HiddenColumns {
+  const int32_t* spans = nullptr;
+};
+
 // Copies width pixels of each of height rows; pitches in bytes. A width or
 // height of 0 (or below) copies nothing.
 void CopyRect16(uint16_t* destination, int32_t width, int32_t height, int32_t destinationPitch,
@@ -42,10 +49,20 @@ class MapLayer {
   void AutoScrollX() { WrapAddX(stepX); }
   void AutoScrollY() { WrapAddY(stepY); }
 
-  // Drawing into a locked 16-bit destination of the view's size.
-  void DrawTransparent(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch) const;
-  void DrawFilled(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch) const;
-  void DrawOpaque(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch) const;
+  // Drawing into a locked 16-bit destination of the view's size; the
+  // columns hidden names are left as they are.
+  void DrawTransparent(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch,
+                       HiddenColumns hidden = {}) const;
+  void DrawFilled(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch,
+                  HiddenColumns hidden = {}) const;
+  void DrawOpaque(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch,
+                  HiddenColumns hidden = {}) const;
+
+  // Widens the span of each view row in cover (viewHeight pairs, see
+  // HiddenColumns) by the widest span of columns that DrawTransparent
+  // writes in that row, where the two meet or overlap; where they do not, the
+  // wider of the two is kept.
+  void WidenCover(int32_t viewWidth, int32_t viewHeight, int32_t* cover) const;
 
   int32_t GetWidth() const { return width; }
   int32_t GetHeight() const { return height; }
@@ -75,18 +92,29 @@ class MapLayer {
   int32_t rleSize = 0;
   uint8_t* pixels = nullptr;           // tracked block (owned)
   const uint8_t** rowTable = nullptr;  // tracked block (owned), run-length layers only
+  // Per row of a run-length layer, the kRowSpans widest spans of columns
+  // with no transparent pixel, left to right: first column and the one after
+  // the last of each (unused ones, last, 0 and 0); columns below 65535 only.
+  static constexpr int kRowSpans = 4;
+  uint16_t* rowSpans = nullptr;  // tracked block (owned), run-length layers only
   PixelLayout layout = kLayout565;
 
  private:
+  // One placement of the layer in the view: its top-left pixel at (x, y),
+  // drawn only inside columns 0 .. clipWidth - 1 and rows 0 .. clipHeight - 1
+  // of the view (clipped to the view as well).
+  struct Piece {
+    int32_t x, y, clipWidth, clipHeight;
+  };
+  // The placements that cover the view: one, or across the wrap seam two or four.
+  int ViewPieces(int32_t viewWidth, int32_t viewHeight, Piece* pieces) const;
   int ReadPixels(std::FILE* stream, PixelLayout displayLayout);
-  void DrawRunLength(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch,
-                     bool filled) const;
-  void DrawRaw(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch) const;
-  void BlitPiece(uint16_t* destination, int32_t pitch, int32_t x, int32_t y, int32_t clipWidth,
-                 int32_t clipHeight, bool filled) const;
-  void CopyPiece(uint16_t* destination, int32_t pitch, int32_t viewWidth, int32_t viewHeight,
-                 int32_t destX, int32_t destY, int32_t copyWidth, int32_t copyHeight, int32_t srcX,
-                 int32_t srcY) const;
+  void Draw(uint16_t* destination, int32_t viewWidth, int32_t viewHeight, int32_t pitch, bool filled,
+            HiddenColumns hidden) const;
+  void BlitPiece(uint16_t* destination, int32_t pitch, const Piece& piece, bool filled, HiddenColumns hidden) const;
+  void CopyPiece(uint16_t* destination, int32_t pitch, const Piece& piece, HiddenColumns hidden) const;
+  // The kRowSpans pairs of rowSpans of a row of a run-length layer.
+  const uint16_t* RowSpans(int32_t row) const;
 };
 
 // Largest layer side the loader accepts; keeps every scroll sum in range.

@@ -1,5 +1,6 @@
 #include "maps/tile_map.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -289,16 +290,35 @@ void TileMap::ScrollByY(int32_t dy) {
 
 // Drawing ----------------------------------------------------------------------
 
-void TileMap::DrawLayerTransparent(int32_t layer, uint16_t* destination, int32_t pitch) const {
-  if (const MapLayer* l = GetLayer(layer)) l->DrawTransparent(destination, viewWidth, viewHeight, pitch);
+void TileMap::DrawLayerTransparent(int32_t layer, uint16_t* destination, int32_t pitch,
+                                   const int32_t* hidden) const {
+  if (const MapLayer* l = GetLayer(layer)) l->DrawTransparent(destination, viewWidth, viewHeight, pitch, {hidden});
 }
 
 void TileMap::DrawLayerFilled(int32_t layer, uint16_t* destination, int32_t pitch) const {
   if (const MapLayer* l = GetLayer(layer)) l->DrawFilled(destination, viewWidth, viewHeight, pitch);
 }
 
-void TileMap::DrawLayer(int32_t layer, uint16_t* destination, int32_t pitch) const {
-  if (const MapLayer* l = GetLayer(layer)) l->DrawOpaque(destination, viewWidth, viewHeight, pitch);
+void TileMap::DrawLayer(int32_t layer, uint16_t* destination, int32_t pitch, const int32_t* hidden) const {
+  if (const MapLayer* l = GetLayer(layer)) l->DrawOpaque(destination, viewWidth, viewHeight, pitch, {hidden});
+}
+
+void TileMap::FindHiddenColumns(int32_t last, int32_t* hidden) const {
+  if (hidden == nullptr || last <= 0 || viewHeight <= 0) return;
+  const size_t rowPairs = 2 * static_cast<size_t>(viewHeight);
+  // From the top down: what layer L leaves out is what layer L + 1 leaves
+  // out and what layer L + 1 itself covers.
+  for (int32_t layer = last; layer >= 1; --layer) {
+    int32_t* below = hidden + rowPairs * static_cast<size_t>(layer - 1);
+    if (layer == last) {
+      std::fill(below, below + rowPairs, 0);
+    } else {
+      std::copy(below + rowPairs, below + 2 * rowPairs, below);
+    }
+    if (layer < layerCount) {
+      if (const MapLayer* l = GetLayer(layer)) l->WidenCover(viewWidth, viewHeight, below);
+    }
+  }
 }
 
 // Queries ----------------------------------------------------------------------

@@ -67,9 +67,18 @@ class TileMap {
   void ScrollByX(int32_t dx);
   void ScrollByY(int32_t dy);
 
-  void DrawLayerTransparent(int32_t layer, uint16_t* destination, int32_t pitch) const;
+  // hidden (optional): per view row, a span of columns that higher layers
+  // cover and this draw leaves alone (see HiddenColumns and FindHiddenColumns).
+  void DrawLayerTransparent(int32_t layer, uint16_t* destination, int32_t pitch,
+                            const int32_t* hidden = nullptr) const;
   void DrawLayerFilled(int32_t layer, uint16_t* destination, int32_t pitch) const;
-  void DrawLayer(int32_t layer, uint16_t* destination, int32_t pitch) const;
+  void DrawLayer(int32_t layer, uint16_t* destination, int32_t pitch, const int32_t* hidden = nullptr) const;
+  // When layers 0 .. last are drawn in order (layer 0 by DrawLayer, the others
+  // by DrawLayerTransparent) with nothing drawn between them, each of them
+  // may leave out what the higher ones cover: the pixels come out the same.
+  // Fills hidden (last x viewHeight span pairs): from hidden + 2 * viewHeight * L,
+  // the spans layer L may leave out, covered by layers L + 1 .. last.
+  void FindHiddenColumns(int32_t last, int32_t* hidden) const;
 
   // The attribute of cell (column, row); 0 outside the grid.
   uint16_t GetTileAttr(int32_t column, int32_t row) const;

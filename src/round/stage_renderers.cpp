@@ -1,6 +1,7 @@
 #include "round/stage_renderers.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/common_resources.h"
 #include "graphics/graphics_globals.h"
@@ -258,11 +259,25 @@ void EndFrame(const Frame& f) {
   renderTarget->Unlock();
 }
 
-void DrawMapLayer(const Frame& f, int32_t layer) {
+void DrawMapLayer(const Frame& f, int32_t layer, const int32_t* hidden) {
   if (layer == 0)
-    stageMap.DrawLayer(layer, f.pixels, f.pitch);
+    stageMap.DrawLayer(layer, f.pixels, f.pitch, hidden);
   else
-    stageMap.DrawLayerTransparent(layer, f.pixels, f.pitch);
+    stageMap.DrawLayerTransparent(layer, f.pixels, f.pitch, hidden);
+}
+
+// The columns of each view row that map layer L (below last) may leave out
+// because a higher layer covers them: its spans start at the returned
+// pointer + 2 x view height x L (null: none). Whatever is drawn between the
+// layers, each pixel only ever goes over the one beneath, so a higher layer
+// that covers a pixel decides it, whatever lay under it.
+const int32_t* FindHiddenColumns(int32_t last) {
+  static std::vector<int32_t> hidden;
+  const int32_t viewHeight = stageMap.GetViewHeight();
+  if (last < 1 || viewHeight <= 0) return nullptr;
+  hidden.resize(2 * static_cast<size_t>(viewHeight) * static_cast<size_t>(last));
+  stageMap.FindHiddenColumns(last, hidden.data());
+  return hidden.data();
 }
 
 void DrawCommonFrame(int stage) {
@@ -271,8 +286,11 @@ void DrawCommonFrame(int stage) {
   if (!BeginFrame(&f, stage)) return;
   const int32_t layers = stageMap.GetLayerCount();
   const int32_t objLayer = objectLayer - 1;
+  const int32_t lastLayer = std::min(layers, TileMap::kMaxLayers) - 1;
+  const int32_t* hidden = FindHiddenColumns(lastLayer);
+  const size_t rowPairs = 2 * static_cast<size_t>(std::max(stageMap.GetViewHeight(), 0));
   for (int32_t layer = 0; layer < layers; ++layer) {
-    DrawMapLayer(f, layer);
+    DrawMapLayer(f, layer, hidden != nullptr && layer < lastLayer ? hidden + rowPairs * layer : nullptr);
     ExtrasAfterLayer(f, layer);
     if (layer == objLayer) {
       ExtrasFirst(f);
@@ -373,7 +391,7 @@ void DrawStage1LaneFrame() {
   const int32_t layers = stageMap.GetLayerCount();
   const int32_t objLayer = objectLayer - 1;
   for (int32_t layer = 0; layer < layers; ++layer) {
-    DrawMapLayer(f, layer);
+    DrawMapLayer(f, layer, nullptr);
     if (layer == objLayer) {
       DrawShadows(f);
       DrawItemsAndEffects(f);
