@@ -116,6 +116,27 @@ TEST_F(Music, TracksOfAnyRateAndLayoutPlayAtTheirOwnLengthAndPitch) {
   }
 }
 
+// A file joined from two tracks of different rates changes its rate half way;
+// both halves keep their length and pitch.
+TEST_F(Music, ATrackWhoseRateChangesHalfWayKeepsItsPitch) {
+  ASSERT_TRUE(WriteMp3("SOUND/High.mp3", MakeTone(441, 0, 22050, 44100, 16000), 1, 44100, 64000));
+  ASSERT_TRUE(WriteMp3("SOUND/Low.mp3", MakeTone(441, 0, 11025, 22050, 16000), 1, 22050, 64000));
+  std::string joined;
+  for (const char* part : {"SOUND/High.mp3", "SOUND/Low.mp3"}) {
+    std::string bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(part, bytes));
+    joined += bytes;
+  }
+  ASSERT_TRUE(plat::WriteFileAtomically("SOUND/Joined.mp3", joined.data(), joined.size()));
+  std::vector<int16_t> decoded;
+  ASSERT_TRUE(plat::DecodeMp3File("SOUND//Joined.mp3", decoded));
+  const size_t frames = decoded.size() / 2;
+  EXPECT_GE(frames, 44100u);
+  EXPECT_LE(frames, 44100u + 6u * 1152u);
+  EXPECT_NEAR(static_cast<double>(RisingCrossings(decoded, 0, 11025, 4410)), 44.0, 1.0);
+  EXPECT_NEAR(static_cast<double>(RisingCrossings(decoded, 0, frames - 11025, 4410)), 44.0, 1.0);
+}
+
 TEST_F(Music, ResampledTrackStartsOverTheSameAfterItsEnd) {
   ASSERT_TRUE(WriteMp3("SOUND/Low.mp3", MakeTone(441, 0, 11025, 22050, 16000), 1, 22050, 64000));
   ASSERT_EQ(musicPlayer.Play("SOUND//Low.mp3"), 1);
