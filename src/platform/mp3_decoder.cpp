@@ -4,7 +4,7 @@
 #include <syn123.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -18,16 +18,45 @@
 namespace plat {
 namespace {
 
-constexpr size_t kChunkFrames = 4096;  // decoded per refill, at the track's own rate
+constexpr size_t kChunkFrames = 1152;  // decoded per refill (one MPEG-1 frame), at the track's own rate
 
-// Samples in [-1, 1] to 16 bits, rounded and clipped.
-void ToInt16(const float* in, size_t samples, std::vector<int16_t>& out) {
-  const size_t base = out.size();
-  out.resize(base + samples);
-  for (size_t i = 0; i < samples; ++i) {
-    const float scaled = std::nearbyint(in[i] * 32768.0f);
-    out[base + i] = static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+// Where a track is read from: a buffered file (mpg123's own file reader makes
+// a read call for every few bytes of frame headers and side information), or
+// bytes in memory. mpg123 owns it once opened and deletes it with CloseStream.
+struct Stream {
+  std::FILE* file = nullptr;
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
+  size_t position = 0;
+};
+
+mpg123_ssize_t ReadStream(void* handle, void* buffer, size_t count) {
+  auto* in = static_cast<Stream*>(handle);
+  if (in->file != nullptr) {
+    const size_t got = std::fread(buffer, 1, count, in->file);
+    return got == 0 && std::ferror(in->file) ? -1 : static_cast<mpg123_ssize_t>(got);
   }
+  const size_t take = std::min(count, in->size - in->position);
+  if (take > 0) std::memcpy(buffer, in->bytes + in->position, take);
+  in->position += take;
+  return static_cast<mpg123_ssize_t>(take);
+}
+
+off_t SeekStream(void* handle, off_t offset, int whence) {
+  auto* in = static_cast<Stream*>(handle);
+  if (in->file != nullptr) return fseeko(in->file, offset, whence) == 0 ? ftello(in->file) : -1;
+  const auto size = static_cast<off_t>(in->size);
+  const off_t base = whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? static_cast<off_t>(in->position) : size);
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+  if (offset < -base || offset > size - base) return -1;
+  in->position = static_cast<size_t>(base + offset);
+  return base + offset;
+}
+
+void CloseStream(void* handle) {
+  auto* in = static_cast<Stream*>(handle);
+  if (in->file != nullptr) std::fclose(in->file);
+  delete in;
 }
 
 }  // namespace
@@ -37,10 +66,14 @@ struct Mp3Decoder::State {
   syn123_handle* resampler = nullptr;  // only while the track is not at kMixRate
   long rate = 0;
   bool finished = false;
-  std::vector<float> decoded;    // one chunk, interleaved stereo at the track's rate
-  std::vector<float> resampled;  // the same at kMixRate
-  std::vector<int16_t> pending;  // converted frames not yet handed out
-  size_t pendingPos = 0;         // in samples
+  // One chunk on its way: decoded at the track's rate, resampled to kMixRate,
+  // and in 16 bits, of which [pendingPos, pendingEnd) is not handed out yet.
+  // Sized for the track's rate when its format is taken.
+  std::vector<float> decoded;
+  std::vector<float> resampled;
+  std::vector<int16_t> pending;
+  size_t pendingPos = 0;  // in samples
+  size_t pendingEnd = 0;
 
   ~State() {
     syn123_del(resampler);
@@ -50,7 +83,8 @@ struct Mp3Decoder::State {
     }
   }
 
-  // Reads the output format mpg123 chose and prepares the resampler for it.
+  // Reads the output format mpg123 chose and prepares the resampler and the
+  // buffers for it.
   bool TakeFormat() {
     long newRate = 0;
     int channels = 0;
@@ -60,34 +94,46 @@ struct Mp3Decoder::State {
     rate = newRate;
     syn123_del(resampler);
     resampler = nullptr;
-    if (rate == kMixRate) return true;
-    if (rate > syn123_resample_maxrate()) return false;
-    resampler = syn123_new(kMixRate, kMixChannels, MPG123_ENC_FLOAT_32, 0, nullptr);
-    if (resampler == nullptr) return false;
-    return syn123_setup_resample(resampler, rate, kMixRate, kMixChannels, 0, 0) == SYN123_OK;
+    size_t outFrames = kChunkFrames;
+    if (rate != kMixRate) {
+      if (rate > syn123_resample_maxrate()) return false;
+      resampler = syn123_new(kMixRate, kMixChannels, MPG123_ENC_FLOAT_32, 0, nullptr);
+      if (resampler == nullptr ||
+          syn123_setup_resample(resampler, rate, kMixRate, kMixChannels, 0, 0) != SYN123_OK) {
+        return false;
+      }
+      outFrames = syn123_resample_count(rate, kMixRate, kChunkFrames);  // the most one chunk gives
+      if (outFrames == 0) return false;
+      resampled.resize(outFrames * kMixChannels);
+    }
+    decoded.resize(kChunkFrames * kMixChannels);
+    pending.resize(std::max(pending.size(), outFrames * kMixChannels));
+    return true;
   }
 
-  // Hands `frames` decoded frames on to pending, at kMixRate.
+  // Makes `frames` decoded frames the pending ones, at kMixRate in 16 bits
+  // (rounded and clipped).
   void Convert(size_t frames) {
-    if (resampler == nullptr) {
-      ToInt16(decoded.data(), frames * kMixChannels, pending);
-      return;
+    const float* from = decoded.data();
+    size_t count = frames;
+    if (resampler != nullptr) {
+      count = std::min(syn123_resample(resampler, resampled.data(), decoded.data(), frames),
+                       resampled.size() / kMixChannels);
+      from = resampled.data();
     }
-    const size_t room = syn123_resample_count(rate, kMixRate, frames);
-    if (room == 0) return;
-    resampled.resize(room * kMixChannels);
-    const size_t made = syn123_resample(resampler, resampled.data(), decoded.data(), frames);
-    ToInt16(resampled.data(), std::min(made, room) * kMixChannels, pending);
+    size_t bytes = 0;
+    if (syn123_conv(pending.data(), MPG123_ENC_SIGNED_16, pending.size() * sizeof(int16_t),
+                    const_cast<float*>(from), MPG123_ENC_FLOAT_32, count * kMixChannels * sizeof(float), &bytes,
+                    nullptr, nullptr) != SYN123_OK) {
+      bytes = 0;
+    }
+    pendingPos = 0;
+    pendingEnd = bytes / sizeof(int16_t);
   }
 
   // Decodes until some frames are pending or the track is over.
   void Refill() {
-    if (pendingPos >= pending.size()) {
-      pending.clear();
-      pendingPos = 0;
-    }
-    decoded.resize(kChunkFrames * kMixChannels);
-    while (pending.size() == pendingPos && !finished) {
+    while (pendingPos == pendingEnd && !finished) {
       size_t bytes = 0;
       const int result = mpg123_read(mpeg, decoded.data(), decoded.size() * sizeof(float), &bytes);
       const size_t frames = bytes / (sizeof(float) * kMixChannels);
@@ -104,18 +150,19 @@ struct Mp3Decoder::State {
 Mp3Decoder::Mp3Decoder(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Mp3Decoder::~Mp3Decoder() = default;
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(std::string_view gamePath, std::string* error) {
+std::unique_ptr<Mp3Decoder> Mp3Decoder::OpenStream(void* stream, std::string* error) {
   auto fail = [error](const char* why) -> std::unique_ptr<Mp3Decoder> {
     if (error != nullptr) *error = why;
     return nullptr;
   };
-  std::FILE* probe = OpenFile(gamePath, "rb");
-  if (probe == nullptr) return fail("cannot open the file");
-  std::fclose(probe);
+  auto* in = static_cast<Stream*>(stream);
   auto state = std::make_unique<State>();
   state->mpeg = mpg123_new(nullptr, nullptr);
-  if (state->mpeg == nullptr) return fail("out of memory");
   mpg123_handle* mpeg = state->mpeg;
+  if (mpeg == nullptr || mpg123_replace_reader_handle(mpeg, ReadStream, SeekStream, CloseStream) != MPG123_OK) {
+    CloseStream(in);
+    return fail("out of memory");
+  }
   // Stereo floats at the track's own rate: mono is spread to both channels at
   // its own level, and the rate is changed by the resampler above, not by
   // mpg123's sample dropping.
@@ -126,10 +173,28 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(std::string_view gamePath, std::str
   size_t rateCount = 0;
   mpg123_rates(&rates, &rateCount);
   for (size_t i = 0; i < rateCount; ++i) mpg123_format(mpeg, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
-  const std::string path = ResolvePath(gamePath);
-  if (mpg123_open(mpeg, path.c_str()) != MPG123_OK) return fail("cannot open the file");
+  // From here mpg123 owns the stream and closes it with CloseStream.
+  if (mpg123_open_handle(mpeg, in) != MPG123_OK) return fail("cannot open the file");
   if (!state->TakeFormat()) return fail("no audio stream");
   return std::unique_ptr<Mp3Decoder>(new Mp3Decoder(std::move(state)));
+}
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(std::string_view gamePath, std::string* error) {
+  std::FILE* file = OpenFile(gamePath, "rb");
+  if (file == nullptr) {
+    if (error != nullptr) *error = "cannot open the file";
+    return nullptr;
+  }
+  auto* stream = new Stream;
+  stream->file = file;
+  return OpenStream(stream, error);
+}
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::OpenImage(const uint8_t* bytes, size_t size, std::string* error) {
+  auto* stream = new Stream;
+  stream->bytes = bytes;
+  stream->size = bytes != nullptr ? size : 0;
+  return OpenStream(stream, error);
 }
 
 size_t Mp3Decoder::Read(int16_t* out, size_t frames) {
@@ -137,7 +202,7 @@ size_t Mp3Decoder::Read(int16_t* out, size_t frames) {
   size_t done = 0;
   while (done < frames) {
     s.Refill();
-    const size_t available = (s.pending.size() - s.pendingPos) / kMixChannels;
+    const size_t available = (s.pendingEnd - s.pendingPos) / kMixChannels;
     if (available == 0) break;
     const size_t take = std::min(available, frames - done);
     std::memcpy(out + done * kMixChannels, s.pending.data() + s.pendingPos,
@@ -153,8 +218,7 @@ bool Mp3Decoder::Rewind() {
   if (mpg123_seek(s.mpeg, 0, SEEK_SET) < 0) return false;
   // A new resampler: the old one's filter history belongs to the end of the track.
   if (!s.TakeFormat()) return false;
-  s.pending.clear();
-  s.pendingPos = 0;
+  s.pendingPos = s.pendingEnd = 0;
   s.finished = false;
   return true;
 }
