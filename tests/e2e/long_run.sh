@@ -37,17 +37,7 @@ export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS="suppressions=$here/../lsan.supp"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Scan codes.
-ENTER=0x1C ESC=0x01 RIGHT=0xCD DOWN=0xD0 ITEM=0x2C F1=0x3B F2=0x3C GRAVE=0x29
-DEBUG_STOCKS=0x02 DEBUG_LIFE_UP=0x07 DEBUG_LIFE_DOWN=0x08 DEBUG_WIN_ROUND=0x0A
-
-# The script is written with a frame cursor F: press/hold put their events at
-# F, press moves F on.
-F=0
-press() { echo "$F key-down $1"; echo "$((F + 2)) key-up $1"; F=$((F + ${2:-10})); }
-hold() { echo "$F key-down $1"; echo "$((F + $2)) key-up $1"; }
-enter_until() { while [ "$F" -lt "$1" ]; do press $ENTER 8; done; }
-dump() { echo "$F dump $work/$1.png"; }
+source "$here/../../scripts/scripted_input.sh"
 
 # A round slot of $1 frames: Enter to get through the screens before the
 # round, then (when $2 names a slot) a save into that slot from the save menu,
@@ -105,11 +95,8 @@ fight_cycle() {
   F=860
   dump s1r1_start
   # The debug mode, in the tutorial viewer.
-  press $F1 40
-  press $GRAVE
-  for k in 0x19 0x12 0x26 0x16 0x32 0x17 0x1E 0x18 0x31; do press $k; done
+  debug_mode_on
   dump debug_on
-  press $ESC 40
   # Into the pit: a death and a restart.
   hold $RIGHT 200
   F=$((F + 200))

@@ -37,29 +37,14 @@ export LSAN_OPTIONS="suppressions=$here/../lsan.supp"
 export LC_ALL=C
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Scan codes.
-ENTER=0x1C ESC=0x01 RIGHT=0xCD DOWN=0xD0 INSERT=0x52 F1=0x3B F3=0x3D GRAVE=0x29 PRINT_SCREEN=0xB7
-DEBUG_STOCKS=0x02 DEBUG_LIFE_DOWN=0x08 DEBUG_WIN_ROUND=0x0A
+source "$here/../../scripts/scripted_input.sh"
 
-F=0
-press() { echo "$F key-down $1"; echo "$((F + 2)) key-up $1"; F=$((F + ${2:-10})); }
-hold() { echo "$F key-down $1"; echo "$((F + $2)) key-up $1"; }
-enter_until() { while [ "$F" -lt "$1" ]; do press $ENTER 8; done; }
-dump() { echo "$F dump $work/$1.png"; }
-# A click as a mouse gives it: the cursor moves, the button goes down on the
-# next frame and comes up two frames later.
-click() {
-  echo "$F mouse-move $1 $2"
-  echo "$((F + 1)) mouse-down left"
-  echo "$((F + 3)) mouse-up left"
-  F=$((F + ${3:-8}))
-}
 # Stocks from the debug key; the item menu (Insert in the mouse mode), slot 3,
 # opens the save menu, where Down moves from slot 1 to slot $1.
 save_into() {
   hold $DEBUG_STOCKS 4
   F=$((F + 6))
-  press $INSERT 6
+  press $ITEM_MOUSE_MODE 6
   for ((i = 0; i < 3; i++)); do press $RIGHT 4; done
   press $ENTER 30
   for ((i = 1; i < $1; i++)); do press $DOWN 8; done
@@ -75,10 +60,7 @@ prefix() {
   # stage title and the briefing into stage 1 round 1; the debug mode.
   enter_until 840
   F=860
-  press $F1 40
-  press $GRAVE
-  for k in 0x19 0x12 0x26 0x16 0x32 0x17 0x1E 0x18 0x31; do press $k; done
-  press $ESC 40
+  debug_mode_on
   dump round1
   save_into 3
   dump saved
