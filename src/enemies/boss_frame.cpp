@@ -26,16 +26,6 @@ constexpr int32_t kExplosionSpread = 10;  // rand() % 10 steps of 10 px
 constexpr int32_t kSecondBlastOffset = 50;
 constexpr int32_t kShadowLimit = 19;
 
-// The next explosion waits for the last one the sequence spawned: a
-// play-once explosion still alive in its slot. Whatever else holds the slot
-// now (the explosion ended and another owner took it) does not hold the
-// sequence up.
-bool ExplosionRuns(int32_t slot) {
-  if (slot < 0 || slot >= kEffectPoolSize) return false;
-  const GameObject& e = effectPool[slot];
-  return e.active != 0 && e.kind == kEffectOnce &&
-         e.GetSpriteSet() == &effectSpriteSets[kEffectBossExplosionA].sprites;
-}
 
 }  // namespace
 
@@ -95,18 +85,20 @@ void RunBossDeathSequence(int32_t index, const BossDeathParams& params) {
     return;
   }
 
-  if (!ExplosionRuns(boss.linkedEffect)) {
+  // The next explosion waits for the last one the sequence spawned; its end
+  // leaves the boss's index at -1. Before the first, the index may still
+  // hold what the boss held when it fell.
+  if (explosions == 0 || boss.linkedEffect == -1) {
     // The boss's score is paid once, with its first explosion.
     // Whatever the boss held before it fell (boss 2's suction) goes first.
     if (explosions == 0) ReleaseEffect(boss.linkedEffect);
     if (explosions == 0) runState.score += boss.scoreValue;
     const int32_t ex = boss.x + kExplosionSpread * (GameRand() % 10);
     const int32_t ey = boss.y + kExplosionSpread * (GameRand() % 10) + params.explosionDy;
-    const int first = SpawnEffect(kEffectOnce, ex, ey, kEffectBossExplosionA, 0);
+    SpawnOwnedEffect(boss.linkedEffect, kEffectOnce, ex, ey, kEffectBossExplosionA, 0);
     PlaySoundEffect(kSoundBossExplosionA, 0);
     SpawnEffect(kEffectOnce, ex - kSecondBlastOffset, ey - kSecondBlastOffset, kEffectBossExplosionB, 0);
     PlaySoundEffect(kSoundBossExplosionB, 0);
-    boss.linkedEffect = first;
     explosions += 1;
   }
   AddBossDrawEntry(index);

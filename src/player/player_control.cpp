@@ -49,21 +49,6 @@ GameObject& Player() { return roundPool[0]; }
 
 bool EffectSlotValid(int32_t slot) { return slot >= 0 && slot < kEffectPoolSize; }
 
-// The flight trail plays once and frees itself, and its slot may then go to
-// another owner: once the slot no longer shows one of the player's own
-// effects (the charge glows, the trail), the player lets go of the index
-// before anything moves or frees through it.
-void ForgetEndedLinkedEffect(GameObject& p) {
-  if (!EffectSlotValid(p.linkedEffect)) return;
-  const GameObject& e = effectPool[p.linkedEffect];
-  const SpriteSet* shown = e.GetSpriteSet();
-  bool own = false;
-  for (int32_t type : {kChargeGlowEffect, kChargeGlowNextEffect, kFlightTrailEffect}) {
-    own = own || (type < kEffectTypeCapacity && shown == &effectSpriteSets[type].sprites);
-  }
-  if (e.active == 0 || !own) p.linkedEffect = -1;
-}
-
 bool CarriedIndexValid() { return carriedIndex > 0 && carriedIndex < kRoundPoolSize; }
 
 // Jump power, with the 5-second power-up; the first jump after it still gets
@@ -324,7 +309,6 @@ void PlayerEnterHurtState(GameObject& p, uint32_t now, bool sideView) {
 }
 
 void PlayerControlOpening(GameObject& p, uint32_t now) {
-  ForgetEndedLinkedEffect(p);
   // Holding the attack input switches the attached effect off.
   if (attackHeld != 0 && controlEnabled != 0 && p.animation != PlayerCharging &&
       p.animation != PlayerChargeRelease && p.animation != PlayerWideAttack && p.linkedEffect != -1) {
@@ -590,7 +574,8 @@ void PlayerActionTransitionsSideView() {
     case PlayerFlight:
       if (PlayerShownSprite() == kSpriteFlightTrail) {
         if (p.onceFlag == 0) {
-          p.linkedEffect = SpawnEffect(kEffectOnce, p.x, p.y - 20, kFlightTrailEffect, 0);
+          // The trail plays once; its end leaves the player's index at -1.
+          SpawnOwnedEffect(p.linkedEffect, kEffectOnce, p.x, p.y - 20, kFlightTrailEffect, 0);
           p.onceFlag = 1;
         }
       } else {

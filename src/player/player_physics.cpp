@@ -189,11 +189,12 @@ void CountPoolTimers() {
       it.spawnCount = 0;
     }
   }
-  for (GameObject& fx : effectPool) {
+  for (int slot = 0; slot < kEffectPoolSize; ++slot) {
+    GameObject& fx = effectPool[slot];
     if (fx.spawnCount == 0) continue;
     fx.spawnCount += 1;
     if (fx.spawnCount >= kEffectCountFrames) {
-      fx.active = 0;
+      FreeEffect(slot);
       fx.spawnCount = 0;
     }
   }

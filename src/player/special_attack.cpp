@@ -60,8 +60,7 @@ void FireEvent(const CutsceneEvent& e) {
   GameObject& o = cutsceneObject;
   if (o.GetCurrentSprite() != e.sprite || *e.fired != 0) return;
   *e.fired = 1;
-  const int slot = SpawnEffect(kEffectOnce, o.x, o.y - kEffectRise, e.effectType, 0);
-  cutsceneEffect[e.slot] = slot;
+  const int slot = SpawnOwnedEffect(cutsceneEffect[e.slot], kEffectOnce, o.x, o.y - kEffectRise, e.effectType, 0);
   if (e.startAtOnce && slot >= 0 && slot < kEffectPoolSize) effectPool[slot].animCounter = animationStep;
 }
 

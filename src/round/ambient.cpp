@@ -308,18 +308,15 @@ void UpdatePaperScraps() {
     int32_t x = p.x + 200;
     const int32_t maxX = stageMap.GetScrollX() + 640;
     if (x > maxX) x = maxX;
-    paperTriggerEffect = SpawnEffect(kEffectOnce, x, p.y, 31, 0);
+    SpawnOwnedEffect(paperTriggerEffect, kEffectOnce, x, p.y, 31, 0);
     paperTimer = 0;
   }
-  if (paperTriggerEffect != -1) {
-    if (paperTriggerEffect < 0 || paperTriggerEffect >= kEffectPoolSize ||
-        effectPool[paperTriggerEffect].active == 0) {
-      paperTriggerEffect = -1;  // the gust ended before it let the scraps go
-    } else if (effectPool[paperTriggerEffect].GetCurrentSprite() == 5) {
-      const GameObject& trigger = effectPool[paperTriggerEffect];
-      for (int32_t i = 0; i < kPaperPoolSize; ++i) SpawnPaperScrap(i, trigger.x + 4 * i, trigger.y - 2 * i);
-      paperTriggerEffect = -1;
-    }
+  // A gust that ended before it let the scraps go has left the index at -1.
+  if (paperTriggerEffect >= 0 && paperTriggerEffect < kEffectPoolSize &&
+      effectPool[paperTriggerEffect].GetCurrentSprite() == 5) {
+    const GameObject& trigger = effectPool[paperTriggerEffect];
+    for (int32_t i = 0; i < kPaperPoolSize; ++i) SpawnPaperScrap(i, trigger.x + 4 * i, trigger.y - 2 * i);
+    paperTriggerEffect = -1;  // the gust plays on; the scraps are out
   }
   for (int32_t i = 0; i < kPaperPoolSize; ++i) {
     GameObject& o = paperPool[i];

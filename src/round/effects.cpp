@@ -5,9 +5,18 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 
+namespace {
+
+// The owner's index of each slot's effect, for effects spawned by
+// SpawnOwnedEffect; null for the others.
+int32_t* effectOwner[kEffectPoolSize] = {};
+
+}  // namespace
+
 int SpawnEffect(int kind, int x, int y, int effectType, int param) {
   const int slot = FindFreePoolSlot(kPoolEffects);
   if (slot < 0) return -1;
+  effectOwner[slot] = nullptr;
   PlacementRecord record;
   record.kind = kind;
   // A type outside the list shows nothing but still lives its life.
@@ -46,8 +55,19 @@ int SpawnEffect(int kind, int x, int y, int effectType, int param) {
   return slot;
 }
 
+int SpawnOwnedEffect(int32_t& owner, int kind, int x, int y, int effectType, int param) {
+  owner = SpawnEffect(kind, x, y, effectType, param);
+  if (owner >= 0) effectOwner[owner] = &owner;
+  return owner;
+}
+
 void FreeEffect(int slot) {
-  if (slot >= 0 && slot < kEffectPoolSize) effectPool[slot].active = 0;
+  if (slot < 0 || slot >= kEffectPoolSize) return;
+  effectPool[slot].active = 0;
+  int32_t* owner = effectOwner[slot];
+  effectOwner[slot] = nullptr;
+  // An owner that has moved on to another slot keeps it.
+  if (owner != nullptr && *owner == slot) *owner = -1;
 }
 
 void ReleaseEffect(int32_t& slot) {
@@ -82,7 +102,7 @@ void UpdateEffects() {
           }
         }
       } else {
-        effect.active = 0;
+        FreeEffect(i);
       }
     }
 
@@ -99,7 +119,7 @@ void UpdateEffects() {
 
     if (effect.animEnded != 0) {
       if (effect.kind == kEffectOnce || effect.kind == kEffectDriftLeft) {
-        effect.active = 0;
+        FreeEffect(i);
       } else if (effect.kind == kEffectBubble) {
         // One size per loop: animEnded stays set until the next step, so only
         // the frame whose step wrapped the animation grows the bubble.

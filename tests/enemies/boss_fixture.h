@@ -130,8 +130,9 @@ class BossTest : public enemy_test::EnemyTest {
   static void ClearShots() {
     for (GameObject& s : projectilePool) s.active = 0;
   }
+  // Every effect ends as the pool ends one, its owner told.
   static void ClearEffects() {
-    for (GameObject& e : effectPool) e.active = 0;
+    for (int slot = 0; slot < kEffectPoolSize; ++slot) FreeEffect(slot);
   }
 
   SpriteSet bossSprites_;

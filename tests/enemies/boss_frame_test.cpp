@@ -23,7 +23,7 @@ class BossFrameTest : public BossTest {
       const int before = explosionCount[E(index).kind];
       BossFrame();
       if (explosionCount[E(index).kind] > before) ys.push_back(effectPool[0].y);
-      effectPool[0].active = 0;
+      FreeEffect(0);
     }
     return ys;
   }
@@ -55,7 +55,7 @@ TEST_F(BossFrameTest, FourExplosionsWaitForEffectSlotZeroThenTheItemsFlyAndTheBo
   ASSERT_NE(EntryOf(b), nullptr);
 
   for (int n = 2; n <= 4; ++n) {
-    effectPool[0].active = 0;
+    FreeEffect(0);
     BossFrame();
     EXPECT_EQ(explosionCount[1], n);
     EXPECT_EQ(E(b).active, 1);
@@ -175,12 +175,12 @@ TEST_F(BossFrameTest, AFullItemPoolSkipsTheShowerItemsAndAFullEffectPoolStillCou
   bossBeaten = 1;
   // Every effect slot busy but slot 0: the first blast takes it, the second finds none.
   for (GameObject& e : effectPool) e.active = 1;
-  effectPool[0].active = 0;
+  FreeEffect(0);
   BossFrame();
   EXPECT_EQ(explosionCount[1], 1);
   EXPECT_EQ(E(b).linkedEffect, 0);
   for (int n = 0; n < 3; ++n) {
-    effectPool[0].active = 0;
+    FreeEffect(0);
     BossFrame();
   }
   // Now even slot 0 is taken by something else: the shower does not wait.
@@ -235,8 +235,8 @@ TEST_F(BossFrameTest, ALoopingEffectInSlotZeroDoesNotHoldUpTheDeath) {
   while (E(b).active != 0 && frames < 20) {
     BossFrame();
     // Every play-once effect plays out by the next frame.
-    for (GameObject& e : effectPool) {
-      if (e.kind == kEffectOnce) e.active = 0;
+    for (int slot = 0; slot < kEffectPoolSize; ++slot) {
+      if (effectPool[slot].active != 0 && effectPool[slot].kind == kEffectOnce) FreeEffect(slot);
     }
     ++frames;
   }
@@ -255,7 +255,7 @@ TEST_F(BossFrameTest, TheNextExplosionWaitsForTheLastOneOnly) {
   ASSERT_EQ(explosionCount[2], 1);
   BossFrames(3);
   EXPECT_EQ(explosionCount[2], 1);
-  effectPool[E(b).linkedEffect].active = 0;
+  FreeEffect(E(b).linkedEffect);  // the explosion plays out
   // The slot goes to another owner before the boss's next frame.
   ASSERT_EQ(SpawnEffect(kEffectLoop, 100, 100, 26, 0), 0);
   BossFrame();

@@ -131,7 +131,7 @@ TEST_F(BossRoundTest, ShotsHurtTheBossUntilItsHitLockThenTheBeatingShotStartsThe
   int frames = 0;
   while (E(b).active != 0 && frames < 100) {
     BossFrame();
-    effectPool[0].active = 0;  // each explosion plays out
+    FreeEffect(0);  // each explosion plays out
     ++frames;
   }
   EXPECT_EQ(frames, 5);

@@ -339,6 +339,45 @@ TEST_F(PlayerControlTest, TheFlightItemTakesOffFliesAndEnds) {
   EXPECT_EQ(p.animation, PlayerJump);
 }
 
+// The trail plays once and frees itself; the slot then belongs to whoever
+// takes it next, and the flying player never turns or frees that effect.
+TEST_F(PlayerControlTest, AnEndedFlightTrailLeavesItsSlotToTheNextOwner) {
+  GameObject& p = Hero();
+  p.mirror = 1;  // flies left
+  p.selection = 1;
+  itemUseRequested = 1;
+  int trail = -1;
+  for (int i = 0; i < 200 && trail == -1; ++i) {
+    Frame();
+    if (p.animation == PlayerFlight) trail = p.linkedEffect;
+    UpdateEffects();
+  }
+  ASSERT_NE(trail, -1);
+  ASSERT_EQ(effectPool[trail].mirror, 1) << "the trail faces the flight";
+  for (int i = 0; i < 200 && effectPool[trail].active != 0; ++i) {
+    Frame();
+    UpdateEffects();
+  }
+  ASSERT_EQ(effectPool[trail].active, 0) << "the trail ended";
+  EXPECT_NE(p.linkedEffect, trail);
+  // Another owner's looping effect takes the freed slot (the lowest free one).
+  for (int slot = 0; slot < trail; ++slot) {
+    if (effectPool[slot].active == 0) SpawnEffect(kEffectLoop, 0, 0, 3, 0);
+  }
+  const int stranger = SpawnEffect(kEffectLoop, 0, 0, 3, 0);
+  ASSERT_EQ(stranger, trail);
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    UpdateEffects();
+    ASSERT_EQ(effectPool[stranger].active, 1) << i;
+    ASSERT_EQ(effectPool[stranger].mirror, 0) << i;
+  }
+  // Holding attack lets go of the player's attached effect: never the stranger.
+  Hold(ActionAttack, true);
+  Frames(2);
+  EXPECT_EQ(effectPool[stranger].active, 1);
+}
+
 TEST_F(PlayerControlTest, HintsClearAfterFiveSeconds) {
   hintStock = 1;
   hintKey = 1;
