@@ -119,6 +119,8 @@ void DefeatRoundObject(int index) {
   runState.score += object.scoreValue;
   runState.killBonus += object.scoreValue;
   object.active = 0;
+  // Whatever it held (a dizzy enemy's stars) goes with it.
+  ReleaseEffect(object.linkedEffect);
   SpawnScorePopup(object.rect.left, object.rect.top, object.scoreValue);
   const int item = SpawnDropWithGlow(object.x, object.y - 40, object.dropItem);
   if (item >= 0) {
@@ -403,7 +405,6 @@ void AreaAttackEnemies(plat::Rect r, int mode) {
       } else if (noSaveRound != 0) {
         if (AreaHitBoss(i)) ReleaseEffect(object.linkedEffect);
       } else {
-        ReleaseEffect(object.linkedEffect);
         DefeatRoundObject(i);
       }
       break;

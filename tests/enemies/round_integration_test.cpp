@@ -187,6 +187,30 @@ TEST_F(EnemyCombatTest, AHitEndsADizzySpellAndTheNextSpellShowsItsStarsAgain) {
   EXPECT_TRUE(Played(kSoundEnemyDizzy));
 }
 
+// The wide attack's beams beat every enemy in front of the player; a dizzy
+// one takes its stars along.
+TEST_F(EnemyCombatTest, ABeamThatBeatsADizzyEnemyTakesItsStarsAlong) {
+  const int b = AddEnemy(13, 300, kGround);
+  ASSERT_NO_FATAL_FAILURE(StompUntilDizzy(b));
+  ASSERT_EQ(EffectsOfType(kEffectDizzyStars), 1);
+  // A beam shows for a few frames.
+  round_world::SetAnimationFrames(boomAnimations.animations[19], {0, 0, 0, 0}, 5, 5);
+  Player().x = E(b).x - 100;
+  Player().y = kGround;
+  Player().mirror = 0;
+  Player().SetAnimation(PlayerStand);
+  Frame();
+  // The beams go off during the player's step, before the shots move.
+  const int32_t y = Player().y - 30;
+  for (int k = 0; k < 5; ++k) SpawnProjectile(19, Player().x + 25 + 125 * k, y, Player().x + 25 + 125 * k, y, 0, 0);
+  UpdateProjectiles();
+  UpdateProjectileCollisions();
+  ASSERT_EQ(E(b).active, 0) << "beaten by the beams";
+  EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 0);
+  Frames(3);
+  EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 0);
+}
+
 TEST_F(EnemyCombatTest, EachHoldCountsItsOwnChangesOfFacing) {
   Player().x = 350;
   Player().hp = 5000;
