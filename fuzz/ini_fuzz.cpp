@@ -86,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ini.Open(inputPath, size % 2 != 0 ? IniFile::kModeMemory : IniFile::kModeStream) != 1) return 0;
   // Exactly-sized heap buffers, so a write past the end is caught.
   auto* text = static_cast<char*>(std::malloc(IniFile::kStringSize));
-  // Every lookup reads the file from the start of the section, so each pair of
-  // names gets one value getter, taken in turn: over a run each getter meets
-  // every kind of name, at a third of the lookups of calling them all.
+  // Each pair of names gets one value getter, taken in turn: over a run each
+  // getter meets every kind of name, at a third of the lookups of calling them
+  // all.
   size_t pairs = 0;
   for (const std::string& section : sections) {
     for (const std::string& key : keys) {
