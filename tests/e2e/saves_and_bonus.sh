@@ -182,4 +182,6 @@ for c in "${cases[@]}"; do
   got="$(field "$slot" 2)-$(field "$slot" 5)|$(field "$slot" 7)"
   [ "$got" = "$where|$lives" ] || fail "slot $slot holds stage-round|lives $got, not $where|$lives: $what"
 done
+# The second run's tree stays for a look; the other copies go.
+rm -rf "$work/demo" "$work/first"
 echo "e2e saves and bonus: saved, loaded, continued, and the bonus game won with the mouse"
