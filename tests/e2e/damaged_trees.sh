@@ -7,20 +7,9 @@
 # leak for LeakSanitizer to report.
 #   damaged_trees.sh <pelumia> <demodata> <work folder> [<demo tree written before>]
 set -uo pipefail
-game="$(realpath "$1")"
-demodata="$(realpath "$2")"
-work="$(realpath -m "$3")"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"
-mkdir -p "$work"
-if [ -n "${4:-}" ] && [ -f "$4/Data/Ini/Pelumia.ini" ]; then
-  cp -a "$4" "$work/demo"
-else
-  "$demodata" "$work/demo" >/dev/null || { echo "FAIL: demodata" >&2; exit 1; }
-fi
-export PELUMIA_BACKEND=headless
-export ASAN_OPTIONS=detect_leaks=1
-export LSAN_OPTIONS="suppressions=$here/../lsan.supp"
+source "$here/lib/prelude.bash"
+e2e_prelude demo "$@"
 
 # Enter every 10 frames on a fast clock: through the title, the menu's new
 # game, the prologue, the world map and the briefing into the first round.

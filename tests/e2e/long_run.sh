@@ -21,20 +21,9 @@
 # the way.
 #   long_run.sh <pelumia> <demodata> <work folder> [<demo tree written before>]
 set -uo pipefail
-game="$(realpath "$1")"
-demodata="$(realpath "$2")"
-work="$(realpath -m "$3")"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"
-mkdir -p "$work"
-if [ -n "${4:-}" ] && [ -f "$4/Data/Ini/Pelumia.ini" ]; then
-  cp -a "$4" "$work/tree"
-else
-  "$demodata" "$work/tree" >/dev/null || { echo "FAIL: demodata" >&2; exit 1; }
-fi
-export PELUMIA_BACKEND=headless
-export ASAN_OPTIONS=detect_leaks=1
-export LSAN_OPTIONS="suppressions=$here/../lsan.supp"
+source "$here/lib/prelude.bash"
+e2e_prelude tree "$@"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$here/../../scripts/scripted_input.sh"

@@ -20,20 +20,9 @@
 # the stage, round and lives it should.
 #   saves_and_bonus.sh <pelumia> <demodata> <work folder> [<demo tree written before>]
 set -uo pipefail
-game="$(realpath "$1")"
-demodata="$(realpath "$2")"
-work="$(realpath -m "$3")"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"
-mkdir -p "$work"
-if [ -n "${4:-}" ] && [ -f "$4/Data/Ini/Pelumia.ini" ]; then
-  cp -a "$4" "$work/demo"
-else
-  "$demodata" "$work/demo" >/dev/null || { echo "FAIL: demodata" >&2; exit 1; }
-fi
-export PELUMIA_BACKEND=headless
-export ASAN_OPTIONS=detect_leaks=1
-export LSAN_OPTIONS="suppressions=$here/../lsan.supp"
+source "$here/lib/prelude.bash"
+e2e_prelude demo "$@"
 export LC_ALL=C
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
