@@ -233,6 +233,9 @@ int32_t FileMenu::Run() {
   buttons[kCancelButton] = {-1, 7, -1, -1, 505, 443, 581, 474, 1};
   Rescan();
   selectedButton = loadMode ? kLoadButton : kSaveButton;
+  // Like every screen, it answers only presses made while it is shown: an
+  // Enter left from the round would otherwise save at once.
+  ClearAllPresses();
 
   for (;;) {
     const PumpResult pump = PumpScreenMessages();

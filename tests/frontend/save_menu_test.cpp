@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/message_pump.h"
 #include "app/scene_codes.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/le_writer.h"
@@ -8,6 +9,7 @@
 #include "frontend_fixture.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "platform/window.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 
@@ -118,6 +120,19 @@ TEST_F(SaveMenuTest, TheAutomaticSaveIsRowZeroInLoadMode) {
   EXPECT_STREQ(savePath, "Save//Data00.sav");
   EXPECT_EQ(loadedAutoSave, 1);
   EXPECT_EQ(runState.stage, 3);
+}
+
+// Enter pressed while something else ran (a round, where Enter does nothing)
+// is not taken as the menu's first choice: the menu waits for a press of its
+// own, here Escape.
+TEST_F(SaveMenuTest, APressMadeBeforeTheMenuOpenedChoosesNothing) {
+  Script(Press(1, kKeyEnter) + Press(20, kKeyEscape), 300);
+  for (int frame = 0; frame < 5; ++frame) {
+    PumpScreenMessages();
+    plat::EndOfFrame();
+  }
+  EXPECT_EQ(FileMenuScene(0), SceneCancelled);
+  EXPECT_FALSE(SlotExists(1));
 }
 
 TEST_F(SaveMenuTest, LoadOnAnEmptyRowDoesNothing) {
