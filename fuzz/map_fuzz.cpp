@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "input_stream.h"
@@ -50,22 +51,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     map.SetView(kViewW, kViewH, 16);
     map.UpdateScrollLimits();
     map.SetScroll(static_cast<int32_t>(size % 97), static_cast<int32_t>(size % 31));
-    static std::vector<uint16_t> view((kViewW + kPad) * (kViewH + 2));
+    // The view and its guard are filled and compared with whole-block copies:
+    // a loop over every pixel here cost more than the drawing it guards.
+    constexpr size_t kRow = kViewW + kPad;
+    static const std::vector<uint16_t> guard(kRow * (kViewH + 2), kGuard);
+    static std::vector<uint16_t> view(guard.size());
     for (int step = 0; step < 3; ++step) {
       map.ScrollByX(step == 1 ? -7 : 13);
       map.ScrollByY(step == 2 ? -5 : 3);
-      std::fill(view.begin(), view.end(), kGuard);
-      const int32_t pitch = (kViewW + kPad) * 2;
+      std::memcpy(view.data(), guard.data(), view.size() * sizeof(uint16_t));
+      const int32_t pitch = static_cast<int32_t>(kRow) * 2;
       for (int32_t i = 0; i < map.GetLayerCount(); ++i) {
         map.DrawLayer(i, view.data(), pitch);
         map.DrawLayerFilled(i, view.data(), pitch);
         map.DrawLayerTransparent(i, view.data(), pitch);
       }
-      for (int32_t y = 0; y < kViewH + 2; ++y) {
-        for (int32_t x = 0; x < kViewW + kPad; ++x) {
-          if (x >= kViewW || y >= kViewH) Check(view[static_cast<size_t>(y) * (kViewW + kPad) + x] == kGuard);
-        }
+      // Nothing drawn right of the view or below it.
+      for (size_t y = 0; y < kViewH; ++y) {
+        Check(std::memcmp(&view[y * kRow + kViewW], guard.data(), kPad * sizeof(uint16_t)) == 0);
       }
+      Check(std::memcmp(&view[kViewH * kRow], guard.data(), 2 * kRow * sizeof(uint16_t)) == 0);
     }
     for (int32_t r = -1; r <= map.GetGridRows(); ++r) {
       for (int32_t c = -1; c <= map.GetGridColumns() && c < 64; ++c) (void)map.GetTileAttr(c, r);
