@@ -108,7 +108,7 @@ struct Input {
   }
 };
 
-uint8_t Clamp8(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+uint8_t Clamp8(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 uint16_t Pack(int32_t r, int32_t g, int32_t b, int32_t is565) {
   if (is565) return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
@@ -242,17 +242,20 @@ class FfmpegMovie final : public MovieCodec {
       return;
     }
     const size_t cap = kMaxMovieSoundFrames * 2;
+    // Each frame is converted into one reused buffer and appended from there:
+    // growing the track by the resampler's room first would clear that room
+    // for every frame only to cut it back.
+    std::vector<int16_t> chunk;
     auto convert = [&](const AVFrame* f) {
       const int inSamples = f != nullptr ? f->nb_samples : 0;
       const int room = swr_get_out_samples(resampler, inSamples);
       if (room <= 0) return;
-      const size_t base = sound.size();
-      sound.resize(base + static_cast<size_t>(room) * 2);
-      uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(sound.data() + base)};
+      if (chunk.size() < static_cast<size_t>(room) * 2) chunk.resize(static_cast<size_t>(room) * 2);
+      uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
       const int got = swr_convert(resampler, dst, room,
                                   f != nullptr ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
                                   inSamples);
-      sound.resize(base + static_cast<size_t>(std::max(got, 0)) * 2);
+      if (got > 0) sound.insert(sound.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(got) * 2);
     };
     auto drain = [&]() {
       while (sound.size() < cap && avcodec_receive_frame(audio, frm) == 0) {
