@@ -10,10 +10,13 @@
 
 #include "platform/files.h"
 
-// Music is decoded with libmpg123 and, when a track is not at the mixer's
-// rate, resampled with libsyn123. Both are small and have no dependencies of
-// their own: the music plays during every round, and decoding it with the
-// movie libraries kept some 26 MB of shared libraries resident all game long.
+// Music is decoded with libmpg123 and turned into 16 bits with libsyn123.
+// Both are small and have no dependencies of their own: the music plays during
+// every round, and decoding it with the movie libraries kept some 26 MB of
+// shared libraries resident all game long. A track that is not at the mixer's
+// rate is brought to it by linear interpolation: the music is mixed on the
+// game's own thread in headless runs, and the filter resampler of libsyn123
+// took a fifth of a crowded round frame there.
 
 namespace plat {
 namespace {
@@ -59,14 +62,57 @@ void CloseStream(void* handle) {
   delete in;
 }
 
+// Linear interpolation of stereo float frames from a track's rate to kMixRate,
+// carried from one chunk to the next: `last` is the final frame of the chunk
+// before, and `position` the place of the next output frame in input frames,
+// counted from `last` (0) through the chunk's frames (1 to n).
+struct RateChanger {
+  double step = 1.0;  // input frames per output frame
+  double position = 1.0;
+  float last[kMixChannels] = {};
+  bool started = false;
+
+  void Reset(long rate) {
+    step = static_cast<double>(rate) / kMixRate;
+    position = 1.0;
+    started = false;
+  }
+
+  // The most output frames a chunk of `frames` input frames can give.
+  size_t MostFrom(size_t frames) const { return static_cast<size_t>(frames / step) + 2; }
+
+  // Interpolates `frames` input frames into `out` (room for `room` frames);
+  // returns the frames made.
+  size_t Run(const float* in, size_t frames, float* out, size_t room) {
+    if (frames == 0) return 0;
+    if (!started) {
+      std::memcpy(last, in, sizeof last);  // the track starts on its first frame
+      started = true;
+    }
+    size_t made = 0;
+    while (position < static_cast<double>(frames) && made < room) {
+      const auto i = static_cast<size_t>(position);
+      const auto t = static_cast<float>(position - static_cast<double>(i));
+      const float* a = i == 0 ? last : in + (i - 1) * kMixChannels;
+      const float* b = in + i * kMixChannels;
+      for (int c = 0; c < kMixChannels; ++c) out[made * kMixChannels + c] = a[c] + (b[c] - a[c]) * t;
+      ++made;
+      position += step;
+    }
+    position -= static_cast<double>(frames);
+    std::memcpy(last, in + (frames - 1) * kMixChannels, sizeof last);
+    return made;
+  }
+};
+
 }  // namespace
 
 struct Mp3Decoder::State {
   mpg123_handle* mpeg = nullptr;
-  syn123_handle* resampler = nullptr;  // only while the track is not at kMixRate
+  RateChanger changer;  // used while the track is not at kMixRate
   long rate = 0;
   bool finished = false;
-  // One chunk on its way: decoded at the track's rate, resampled to kMixRate,
+  // One chunk on its way: decoded at the track's rate, brought to kMixRate,
   // and in 16 bits, of which [pendingPos, pendingEnd) is not handed out yet.
   // Sized for the track's rate when its format is taken.
   std::vector<float> decoded;
@@ -76,14 +122,13 @@ struct Mp3Decoder::State {
   size_t pendingEnd = 0;
 
   ~State() {
-    syn123_del(resampler);
     if (mpeg != nullptr) {
       mpg123_close(mpeg);
       mpg123_delete(mpeg);
     }
   }
 
-  // Reads the output format mpg123 chose and prepares the resampler and the
+  // Reads the output format mpg123 chose and prepares the rate change and the
   // buffers for it.
   bool TakeFormat() {
     long newRate = 0;
@@ -92,18 +137,10 @@ struct Mp3Decoder::State {
     if (mpg123_getformat(mpeg, &newRate, &channels, &encoding) != MPG123_OK) return false;
     if (channels != kMixChannels || encoding != MPG123_ENC_FLOAT_32 || newRate <= 0) return false;
     rate = newRate;
-    syn123_del(resampler);
-    resampler = nullptr;
+    changer.Reset(rate);
     size_t outFrames = kChunkFrames;
     if (rate != kMixRate) {
-      if (rate > syn123_resample_maxrate()) return false;
-      resampler = syn123_new(kMixRate, kMixChannels, MPG123_ENC_FLOAT_32, 0, nullptr);
-      if (resampler == nullptr ||
-          syn123_setup_resample(resampler, rate, kMixRate, kMixChannels, 0, 0) != SYN123_OK) {
-        return false;
-      }
-      outFrames = syn123_resample_count(rate, kMixRate, kChunkFrames);  // the most one chunk gives
-      if (outFrames == 0) return false;
+      outFrames = changer.MostFrom(kChunkFrames);
       resampled.resize(outFrames * kMixChannels);
     }
     decoded.resize(kChunkFrames * kMixChannels);
@@ -116,9 +153,8 @@ struct Mp3Decoder::State {
   void Convert(size_t frames) {
     const float* from = decoded.data();
     size_t count = frames;
-    if (resampler != nullptr) {
-      count = std::min(syn123_resample(resampler, resampled.data(), decoded.data(), frames),
-                       resampled.size() / kMixChannels);
+    if (rate != kMixRate) {
+      count = changer.Run(decoded.data(), frames, resampled.data(), resampled.size() / kMixChannels);
       from = resampled.data();
     }
     size_t bytes = 0;
@@ -164,7 +200,7 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::OpenStream(void* stream, std::string* er
     return fail("out of memory");
   }
   // Stereo floats at the track's own rate: mono is spread to both channels at
-  // its own level, and the rate is changed by the resampler above, not by
+  // its own level, and the rate is changed by the interpolation above, not by
   // mpg123's sample dropping.
   mpg123_param(mpeg, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
   mpg123_param(mpeg, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0);
@@ -216,7 +252,7 @@ size_t Mp3Decoder::Read(int16_t* out, size_t frames) {
 bool Mp3Decoder::Rewind() {
   State& s = *state_;
   if (mpg123_seek(s.mpeg, 0, SEEK_SET) < 0) return false;
-  // A new resampler: the old one's filter history belongs to the end of the track.
+  // The interpolation starts afresh: its last frame belongs to the end of the track.
   if (!s.TakeFormat()) return false;
   s.pendingPos = s.pendingEnd = 0;
   s.finished = false;
