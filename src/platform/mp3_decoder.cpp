@@ -64,43 +64,56 @@ void CloseStream(void* handle) {
 
 // Linear interpolation of stereo float frames from a track's rate to kMixRate,
 // carried from one chunk to the next: `last` is the final frame of the chunk
-// before, and `position` the place of the next output frame in input frames,
-// counted from `last` (0) through the chunk's frames (1 to n).
+// before, and `position` the place of the next output frame in input frames
+// (32.32 fixed point), counted from `last` (0) through the chunk's frames
+// (1 to n). Whole numbers keep the count of frames a chunk gives exact.
 struct RateChanger {
-  double step = 1.0;  // input frames per output frame
-  double position = 1.0;
+  static constexpr int kFractionBits = 32;
+  static constexpr uint64_t kOne = uint64_t{1} << kFractionBits;
+  uint64_t step = kOne;  // input frames per output frame
+  uint64_t position = kOne;
   float last[kMixChannels] = {};
   bool started = false;
 
   void Reset(long rate) {
-    step = static_cast<double>(rate) / kMixRate;
-    position = 1.0;
+    step = (static_cast<uint64_t>(rate) << kFractionBits) / kMixRate;
+    position = kOne;
     started = false;
   }
 
   // The most output frames a chunk of `frames` input frames can give.
-  size_t MostFrom(size_t frames) const { return static_cast<size_t>(frames / step) + 2; }
+  size_t MostFrom(size_t frames) const { return static_cast<size_t>((uint64_t{frames} << kFractionBits) / step) + 2; }
 
   // Interpolates `frames` input frames into `out` (room for `room` frames);
-  // returns the frames made.
+  // returns the frames made. The frames after the first input frame are
+  // counted before they are made, so that their loop tests one counter.
   size_t Run(const float* in, size_t frames, float* out, size_t room) {
+    static_assert(kMixChannels == 2, "frames are stereo");
+    constexpr float kFraction = 1.0f / static_cast<float>(kOne);
     if (frames == 0) return 0;
     if (!started) {
       std::memcpy(last, in, sizeof last);  // the track starts on its first frame
       started = true;
     }
     size_t made = 0;
-    while (position < static_cast<double>(frames) && made < room) {
-      const auto i = static_cast<size_t>(position);
-      const auto t = static_cast<float>(position - static_cast<double>(i));
-      const float* a = i == 0 ? last : in + (i - 1) * kMixChannels;
-      const float* b = in + i * kMixChannels;
-      for (int c = 0; c < kMixChannels; ++c) out[made * kMixChannels + c] = a[c] + (b[c] - a[c]) * t;
-      ++made;
-      position += step;
+    for (; position < kOne && made < room; ++made, position += step) {
+      const float t = static_cast<float>(position) * kFraction;
+      out[made * 2] = last[0] + (in[0] - last[0]) * t;
+      out[made * 2 + 1] = last[1] + (in[1] - last[1]) * t;
     }
-    position -= static_cast<double>(frames);
-    std::memcpy(last, in + (frames - 1) * kMixChannels, sizeof last);
+    const uint64_t end = uint64_t{frames} << kFractionBits;
+    const uint64_t count = std::min<uint64_t>(position < end ? (end - position - 1) / step + 1 : 0, room - made);
+    float* to = out + made * 2;
+    uint64_t at = position;
+    for (uint64_t k = 0; k < count; ++k, to += 2, at += step) {
+      const float* a = in + ((at >> kFractionBits) - 1) * 2;  // frames 1 .. n - 1
+      const float t = static_cast<float>(at & (kOne - 1)) * kFraction;
+      to[0] = a[0] + (a[2] - a[0]) * t;
+      to[1] = a[1] + (a[3] - a[1]) * t;
+    }
+    made += count;
+    position = at - end;
+    std::memcpy(last, in + (frames - 1) * 2, sizeof last);
     return made;
   }
 };
