@@ -1,5 +1,7 @@
 #include "app/win_main.h"
 
+#include <cstdio>
+
 #include "app/scene_machine.h"
 #include "app/scenes.h"
 #include "app/startup.h"
@@ -14,6 +16,7 @@ WinMainEnd winMainEnd = WinMainEnd::NotRun;
 int32_t WinMain() {
   if (!plat::AcquireSingleInstance("Pelumia")) {
     winMainEnd = WinMainEnd::AnotherInstance;
+    std::fputs("pelumia: the game is already running\n", stderr);
     return 0;
   }
   if (InitGame(640, 480, 16) == 0 || LoadCommonResources(1, 1) == 0) {
