@@ -173,65 +173,65 @@ bool WriteAudio(Muxer& m, const AviEncodeInput& input, size_t firstFrame, size_t
   return av_interleaved_write_frame(m.format, m.packet) >= 0;
 }
 
-}  // namespace
+// Every step below returns nullptr when it succeeded, else what failed.
 
-bool EncodeAvi(const AviEncodeInput& input, std::vector<uint8_t>& out, std::string* error) {
-  auto fail = [error](const char* why) {
-    if (error != nullptr) *error = why;
-    return false;
-  };
-  out.clear();
+const char* CheckInput(const AviEncodeInput& input) {
   if (input.width < 1 || input.height < 1 || input.width > 2048 || input.height > 2048) {
-    return fail("bad picture size");
+    return "bad picture size";
   }
-  if (input.framesPerSecond < 1 || input.framesPerSecond > 120) return fail("bad frame rate");
-  if (input.pictures.empty()) return fail("no pictures");
+  if (input.framesPerSecond < 1 || input.framesPerSecond > 120) return "bad frame rate";
+  if (input.pictures.empty()) return "no pictures";
   const size_t pictureBytes = static_cast<size_t>(input.width) * input.height * 3;
   for (const auto& picture : input.pictures) {
-    if (picture.size() != pictureBytes) return fail("a picture has the wrong size");
+    if (picture.size() != pictureBytes) return "a picture has the wrong size";
   }
-  const bool withSound = !input.samples.empty();
-  if (withSound && (input.channels < 1 || input.channels > 2 || input.sampleRate < 8000 ||
-                    input.sampleRate > 96000 || input.samples.size() % input.channels != 0)) {
-    return fail("bad sound format");
+  if (!input.samples.empty() && (input.channels < 1 || input.channels > 2 || input.sampleRate < 8000 ||
+                                 input.sampleRate > 96000 || input.samples.size() % input.channels != 0)) {
+    return "bad sound format";
   }
-  av_log_set_level(AV_LOG_FATAL);
+  return nullptr;
+}
 
-  AVCodecID codecId = AV_CODEC_ID_FFV1;
-  AVPixelFormat pixelFormat = AV_PIX_FMT_0RGB32;
-  if (input.codec == AviVideoCodec::Raw) {
-    codecId = AV_CODEC_ID_RAWVIDEO;
-    pixelFormat = AV_PIX_FMT_BGR24;
-  } else if (input.codec == AviVideoCodec::Jpeg) {
-    codecId = AV_CODEC_ID_MJPEG;
-    pixelFormat = AV_PIX_FMT_YUVJ420P;
-  }
-  const AVCodec* encoder = avcodec_find_encoder(codecId);
-  if (encoder == nullptr) return fail("no encoder for the video codec in this FFmpeg");
+struct VideoFormat {
+  AVCodecID codec;
+  AVPixelFormat pixels;
+};
 
-  Muxer m;
-  m.output.data = &out;
+VideoFormat VideoFormatFor(AviVideoCodec codec) {
+  switch (codec) {
+    case AviVideoCodec::Raw: return {AV_CODEC_ID_RAWVIDEO, AV_PIX_FMT_BGR24};
+    case AviVideoCodec::Jpeg: return {AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P};
+    case AviVideoCodec::Lossless: break;
+  }
+  return {AV_CODEC_ID_FFV1, AV_PIX_FMT_0RGB32};
+}
+
+// The AVI muxer, writing into the muxer's memory output.
+const char* OpenOutput(Muxer& m) {
   if (avformat_alloc_output_context2(&m.format, nullptr, "avi", nullptr) < 0 || m.format == nullptr) {
-    return fail("no AVI muxer in this FFmpeg");
+    return "no AVI muxer in this FFmpeg";
   }
   constexpr int kIoBuffer = 65536;
   auto* ioBuffer = static_cast<uint8_t*>(av_malloc(kIoBuffer));
-  if (ioBuffer == nullptr) return fail("out of memory");
+  if (ioBuffer == nullptr) return "out of memory";
   m.io = avio_alloc_context(ioBuffer, kIoBuffer, 1, &m.output, nullptr, WriteToMemory, SeekInMemory);
   if (m.io == nullptr) {
     av_free(ioBuffer);
-    return fail("out of memory");
+    return "out of memory";
   }
   m.format->pb = m.io;
   m.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  return nullptr;
+}
 
+const char* OpenVideo(Muxer& m, const AviEncodeInput& input, const AVCodec* encoder, AVPixelFormat pixels) {
   m.video = avcodec_alloc_context3(encoder);
-  if (m.video == nullptr) return fail("out of memory");
+  if (m.video == nullptr) return "out of memory";
   m.video->width = input.width;
   m.video->height = input.height;
   m.video->time_base = AVRational{1, input.framesPerSecond};
   m.video->framerate = AVRational{input.framesPerSecond, 1};
-  m.video->pix_fmt = pixelFormat;
+  m.video->pix_fmt = pixels;
   m.video->gop_size = 1;
   if (input.codec == AviVideoCodec::Jpeg) {
     m.video->flags |= AV_CODEC_FLAG_QSCALE;
@@ -239,60 +239,102 @@ bool EncodeAvi(const AviEncodeInput& input, std::vector<uint8_t>& out, std::stri
     m.video->color_range = AVCOL_RANGE_JPEG;
   }
   if (m.format->oformat->flags & AVFMT_GLOBALHEADER) m.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(m.video, encoder, nullptr) < 0) return fail("cannot open the video encoder");
+  if (avcodec_open2(m.video, encoder, nullptr) < 0) return "cannot open the video encoder";
 
   m.videoStream = avformat_new_stream(m.format, nullptr);
-  if (m.videoStream == nullptr) return fail("out of memory");
-  if (avcodec_parameters_from_context(m.videoStream->codecpar, m.video) < 0) return fail("out of memory");
+  if (m.videoStream == nullptr) return "out of memory";
+  if (avcodec_parameters_from_context(m.videoStream->codecpar, m.video) < 0) return "out of memory";
   m.videoStream->time_base = m.video->time_base;
   m.videoStream->avg_frame_rate = m.video->framerate;
+  return nullptr;
+}
 
-  if (withSound) {
-    m.audioStream = avformat_new_stream(m.format, nullptr);
-    if (m.audioStream == nullptr) return fail("out of memory");
-    AVCodecParameters* p = m.audioStream->codecpar;
-    p->codec_type = AVMEDIA_TYPE_AUDIO;
-    p->codec_id = AV_CODEC_ID_PCM_S16LE;
-    p->format = AV_SAMPLE_FMT_S16;
-    p->sample_rate = input.sampleRate;
-    av_channel_layout_default(&p->ch_layout, input.channels);
-    p->bits_per_coded_sample = 16;
-    p->block_align = 2 * input.channels;
-    p->bit_rate = static_cast<int64_t>(input.sampleRate) * input.channels * 16;
-    m.audioStream->time_base = AVRational{1, input.sampleRate};
-  }
+// Sound goes in unencoded: 16-bit little-endian samples.
+const char* AddSoundStream(Muxer& m, const AviEncodeInput& input) {
+  m.audioStream = avformat_new_stream(m.format, nullptr);
+  if (m.audioStream == nullptr) return "out of memory";
+  AVCodecParameters* p = m.audioStream->codecpar;
+  p->codec_type = AVMEDIA_TYPE_AUDIO;
+  p->codec_id = AV_CODEC_ID_PCM_S16LE;
+  p->format = AV_SAMPLE_FMT_S16;
+  p->sample_rate = input.sampleRate;
+  av_channel_layout_default(&p->ch_layout, input.channels);
+  p->bits_per_coded_sample = 16;
+  p->block_align = 2 * input.channels;
+  p->bit_rate = static_cast<int64_t>(input.sampleRate) * input.channels * 16;
+  m.audioStream->time_base = AVRational{1, input.sampleRate};
+  return nullptr;
+}
 
-  if (avformat_write_header(m.format, nullptr) < 0) return fail("cannot write the AVI header");
-
+const char* AllocateFrame(Muxer& m, const AviEncodeInput& input, AVPixelFormat pixels) {
   m.frame = av_frame_alloc();
   m.packet = av_packet_alloc();
-  if (m.frame == nullptr || m.packet == nullptr) return fail("out of memory");
-  m.frame->format = pixelFormat;
+  if (m.frame == nullptr || m.packet == nullptr) return "out of memory";
+  m.frame->format = pixels;
   m.frame->width = input.width;
   m.frame->height = input.height;
-  if (av_frame_get_buffer(m.frame, 0) < 0) return fail("out of memory");
+  if (av_frame_get_buffer(m.frame, 0) < 0) return "out of memory";
+  return nullptr;
+}
 
+// Each picture, followed by the sound that plays while it is shown.
+const char* WritePictures(Muxer& m, const AviEncodeInput& input) {
   const auto rate = static_cast<size_t>(input.sampleRate);
   const auto fps = static_cast<size_t>(input.framesPerSecond);
   for (size_t i = 0; i < input.pictures.size(); ++i) {
-    if (av_frame_make_writable(m.frame) < 0) return fail("out of memory");
+    if (av_frame_make_writable(m.frame) < 0) return "out of memory";
     FillFrame(m.frame, input.pictures[i], input.width, input.height, input.codec);
     m.frame->pts = static_cast<int64_t>(i);
     if (input.codec == AviVideoCodec::Jpeg) m.frame->quality = m.video->global_quality;
-    if (avcodec_send_frame(m.video, m.frame) < 0 || !WritePackets(m)) {
-      return fail("the video encoder failed");
-    }
-    if (!WriteAudio(m, input, i * rate / fps, (i + 1) * rate / fps)) return fail("cannot write the sound");
+    if (avcodec_send_frame(m.video, m.frame) < 0 || !WritePackets(m)) return "the video encoder failed";
+    if (!WriteAudio(m, input, i * rate / fps, (i + 1) * rate / fps)) return "cannot write the sound";
   }
-  if (avcodec_send_frame(m.video, nullptr) < 0 || !WritePackets(m)) return fail("the video encoder failed");
-  // Sound that outlasts the pictures, in pieces of a tenth of a second.
-  const size_t total = withSound ? input.samples.size() / static_cast<size_t>(input.channels) : 0;
+  if (avcodec_send_frame(m.video, nullptr) < 0 || !WritePackets(m)) return "the video encoder failed";
+  return nullptr;
+}
+
+// Sound that outlasts the pictures, in pieces of a tenth of a second.
+const char* WriteTrailingSound(Muxer& m, const AviEncodeInput& input) {
+  if (input.samples.empty()) return nullptr;
+  const auto rate = static_cast<size_t>(input.sampleRate);
+  const auto fps = static_cast<size_t>(input.framesPerSecond);
+  const size_t total = input.samples.size() / static_cast<size_t>(input.channels);
   for (size_t at = input.pictures.size() * rate / fps; at < total; at += rate / 10) {
-    if (!WriteAudio(m, input, at, at + rate / 10)) return fail("cannot write the sound");
+    if (!WriteAudio(m, input, at, at + rate / 10)) return "cannot write the sound";
   }
-  if (av_write_trailer(m.format) < 0) return fail("cannot finish the AVI file");
+  return nullptr;
+}
+
+const char* Encode(Muxer& m, const AviEncodeInput& input) {
+  if (const char* why = CheckInput(input)) return why;
+  av_log_set_level(AV_LOG_FATAL);
+  const VideoFormat format = VideoFormatFor(input.codec);
+  const AVCodec* encoder = avcodec_find_encoder(format.codec);
+  if (encoder == nullptr) return "no encoder for the video codec in this FFmpeg";
+  if (const char* why = OpenOutput(m)) return why;
+  if (const char* why = OpenVideo(m, input, encoder, format.pixels)) return why;
+  if (!input.samples.empty()) {
+    if (const char* why = AddSoundStream(m, input)) return why;
+  }
+  if (avformat_write_header(m.format, nullptr) < 0) return "cannot write the AVI header";
+  if (const char* why = AllocateFrame(m, input, format.pixels)) return why;
+  if (const char* why = WritePictures(m, input)) return why;
+  if (const char* why = WriteTrailingSound(m, input)) return why;
+  if (av_write_trailer(m.format) < 0) return "cannot finish the AVI file";
   avio_flush(m.io);
-  return true;
+  return nullptr;
+}
+
+}  // namespace
+
+bool EncodeAvi(const AviEncodeInput& input, std::vector<uint8_t>& out, std::string* error) {
+  out.clear();
+  Muxer m;
+  m.output.data = &out;
+  const char* why = Encode(m, input);
+  if (why == nullptr) return true;
+  if (error != nullptr) *error = why;
+  return false;
 }
 
 }  // namespace plat
