@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 
 namespace {
 
@@ -32,6 +35,22 @@ TEST(VirtualClock, CalendarCanBeFixed) {
   EXPECT_EQ(plat::LocalTime().hour, 9);
   EXPECT_EQ(plat::LocalTime().millisecond, 42);
   EXPECT_EQ(plat::UtcTime().hour, 0);
+}
+
+TEST(VirtualClock, AScriptCanStopTheCalendarInUtc) {
+  std::string error;
+  ASSERT_TRUE(plat::headless::LoadScript("calendar 2026-12-14 19:38:05\n", error)) << error;
+  const plat::CalendarTime local = plat::LocalTime();
+  const plat::CalendarTime utc = plat::UtcTime();
+  EXPECT_EQ(local.year, 2026);
+  EXPECT_EQ(local.month, 12);
+  EXPECT_EQ(local.day, 14);
+  EXPECT_EQ(local.dayOfWeek, 1);  // a Monday
+  EXPECT_EQ(local.hour, 19);
+  EXPECT_EQ(local.minute, 38);
+  EXPECT_EQ(local.second, 5);
+  EXPECT_EQ(utc.hour, 19);
+  EXPECT_EQ(plat::UtcToLocal(utc).hour, 19);
 }
 
 }  // namespace

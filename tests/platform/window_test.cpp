@@ -104,6 +104,8 @@ TEST_F(WindowTest, ScriptErrorsNameTheLine) {
   } cases[] = {
       {"watchdog\n", "script line 1: bad arguments to 'watchdog'"},
       {"\n\nclock-step abc\n", "script line 3: bad arguments to 'clock-step'"},
+      {"calendar 2026-02-30 10:00:00\n", "script line 1: bad arguments to 'calendar'"},
+      {"calendar 2026-12-14\n", "script line 1: bad arguments to 'calendar'"},
       {"12\n", "script line 1: expected '<frame> <event> ...'"},
   };
   for (const Case& c : cases) {

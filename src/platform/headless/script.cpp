@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -59,6 +60,32 @@ void RegisterCoreVerbs() {
       uint32_t ms = 0;
       if (line.args.size() != 1 || !ParseUnsigned(line.args[0], ms)) return false;
       SetClockStep(ms);
+      return true;
+    };
+    // calendar 2026-12-14 19:38:00: the wall clock stands still at that time,
+    // in a zone without offset, so that save times do not vary between runs.
+    verbs["calendar"] = [](const ScriptLine& line) {
+      CalendarTime t;
+      char tail = 0;
+      if (line.args.size() != 2 ||
+          std::sscanf(line.args[0].c_str(), "%d-%d-%d%c", &t.year, &t.month, &t.day, &tail) != 3 ||
+          std::sscanf(line.args[1].c_str(), "%d:%d:%d%c", &t.hour, &t.minute, &t.second, &tail) != 3)
+        return false;
+      std::tm tm{};
+      tm.tm_year = t.year - 1900;
+      tm.tm_mon = t.month - 1;
+      tm.tm_mday = t.day;
+      tm.tm_hour = t.hour;
+      tm.tm_min = t.minute;
+      tm.tm_sec = t.second;
+      const std::time_t seconds = timegm(&tm);
+      std::tm check{};
+      gmtime_r(&seconds, &check);
+      if (check.tm_year != t.year - 1900 || check.tm_mon != t.month - 1 || check.tm_mday != t.day ||
+          check.tm_hour != t.hour || check.tm_min != t.minute || check.tm_sec != t.second)
+        return false;  // no such day or time (timegm would have moved it on)
+      t.dayOfWeek = check.tm_wday;
+      SetCalendar(t, t);
       return true;
     };
     verbs["close"] = [](const ScriptLine& line) {
