@@ -1,6 +1,7 @@
 #include "round/projectiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/common_resources.h"
@@ -142,257 +143,296 @@ int32_t StepToward(int32_t value, int32_t target, int32_t step) {
   return value;
 }
 
+// One rule per shot kind: each moves its shot one frame and ends it when it is
+// done. A rule is called with the shot's slot and the tile attribute under the
+// shot before it moved.
+using ShotRule = void (*)(GameObject& shot, int slot, uint16_t startAttr);
+
+template <int Step>
+void MoveAimed(GameObject& shot, int, uint16_t) {
+  AimedShot(shot, Step);
+}
+
+template <int Step, int ImpactAnimation, bool FacesTarget>
+void MovePlayerShot(GameObject& shot, int, uint16_t startAttr) {
+  PlayerShot(shot, Step, ImpactAnimation, FacesTarget, StopsShot(startAttr));
+}
+
+// Falls from its start and bursts below its target height.
+void MoveDroppedBomb(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  Fall(shot, 10, 1);
+  if (shot.y > shot.targetY) {
+    EndProjectile(shot);
+    SpawnEffect(kEffectOnce, shot.x, shot.y, 17, 1);
+    PlaySoundEffect(41, 0);
+  }
+}
+
+// Aimed; its animation restarts every frame.
+void MoveStraight(GameObject& shot, int, uint16_t) {
+  shot.SetAnimation(shot.kind);
+  if (AimArrived(shot, 4)) EndProjectile(shot);
+}
+
+void MoveBouncer(GameObject& shot, int, uint16_t) {
+  shot.SetAnimation(shot.kind);
+  Bounce(shot, 4, 450, 80, 36, true);
+}
+
+// Boss 1's rising volley: up by its power until it leaves the top.
+void MoveRising(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  shot.y -= shot.jumpPower / 6;
+  if (shot.y <= 0) EndProjectile(shot);
+}
+
+// Boss 1's falling volley; aimed in lane rounds.
+void MoveVolleyDrop(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  if (laneRound != 0) {
+    if (AimArrived(shot, 8)) EndProjectile(shot);
+  } else {
+    FallingVolleyShot(shot, 1, shot.kind == 10);
+  }
+}
+
+// Boss 1's falling volley; bouncing along its lane's floor in lane rounds.
+void MoveVolleyBouncer(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  if (laneRound != 0) {
+    Bounce(shot, 8, LaneFloor(shot.layer), 40, 36, false);
+  } else {
+    FallingVolleyShot(shot, 2, false);
+  }
+}
+
+// Leaves a puff every fifth frame; any tile stops it.
+void MoveTrailing(GameObject& shot, int, uint16_t startAttr) {
+  ShowKind(shot);
+  shot.mirror = shot.x < shot.targetX ? 1 : 0;
+  shot.chargeCount += 1;
+  if (shot.chargeCount >= 5) {
+    shot.chargeCount = 0;
+    SpawnEffect(kEffectOnce, shot.x, shot.y, 11, 0);
+  }
+  if (AimArrived(shot, 14) || startAttr != 0) EndProjectile(shot);
+}
+
+// Stays; UpdateProjectiles ends it with its animation or on a tile ahead.
+void MoveStanding(GameObject& shot, int, uint16_t) { ShowKind(shot); }
+
+void MoveFallingBlast(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  Fall(shot, 10, 1);
+  if (shot.y > shot.targetY) {
+    EndProjectile(shot);
+    Blast(shot);
+  }
+}
+
+void MoveHoming(GameObject& shot, int, uint16_t) {
+  Homing(shot, 180);
+  if (AimArrived(shot, 2)) {
+    shot.spawnCount = 0;
+    EndProjectile(shot);
+  }
+}
+
+void MoveHomingBlast(GameObject& shot, int, uint16_t) {
+  Homing(shot, 120);
+  if (AimArrived(shot, 3)) {
+    shot.spawnCount = 0;
+    EndProjectile(shot);
+    Blast(shot);
+  }
+}
+
+// Blasts when its animation ends; until then it sinks until it rests on something.
+void MoveSinkingMine(GameObject& shot, int, uint16_t startAttr) {
+  ShowKind(shot);
+  if (shot.busy == 0) {
+    shot.busy = 1;
+    shot.animCounter = 3;
+  }
+  if (shot.animEnded != 0) {
+    EndProjectile(shot);
+    Blast(shot);
+    return;
+  }
+  if (startAttr == 0) shot.y += 1;
+}
+
+// Homing, with its linked effect held above it.
+void MoveMarkedHomingBlast(GameObject& shot, int, uint16_t) {
+  Homing(shot, 120);
+  const bool arrived = AimArrived(shot, 2);
+  MoveLinkedEffect(shot, shot.x, shot.y - 21);
+  if (arrived) {
+    shot.spawnCount = 0;
+    EndProjectile(shot);
+    Blast(shot);
+  }
+}
+
+// Moves only while its animation shows sprite 56.
+void MoveOnCue(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  if (shot.GetCurrentSprite() == 56 && AimArrived(shot, 6)) EndProjectile(shot);
+}
+
+// Flies out along its first aim with a looped effect; when it leaves the map
+// it flies back to where it started (or, if invulnerable, it ends there).
+void MoveBoomerang(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  if (shot.busy == 0) {
+    SetVelocityToward(&shot, 4, 12);
+    shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, 48, 1);
+    shot.targetX = shot.x;
+    shot.targetY = shot.y;
+    shot.busy = 1;
+    shot.walkSpeed = 1;
+  }
+  if (shot.walkSpeed == 1) {
+    PlaySoundEffect(53, 0);
+    shot.x += shot.velX;
+    shot.y += shot.velY;
+    if (LeftMapRect(shot)) {
+      if (shot.invulnerable != 0) {
+        EndProjectile(shot);
+        return;
+      }
+      shot.walkSpeed = 0;
+    }
+  } else {
+    const bool back = AimArrived(shot, 4);
+    PlaySoundEffect(53, 0);
+    if (back || (shot.invulnerable != 0 && LeftMapRect(shot))) {
+      EndProjectile(shot);
+      return;
+    }
+  }
+  MoveLinkedEffect(shot, shot.x, shot.y);
+}
+
+// Lines up with the player's height, then dashes left with a looped effect.
+void MoveCharger(GameObject& shot, int, uint16_t) {
+  const GameObject& player = roundPool[0];
+  ShowKind(shot);
+  if (shot.busy == 0) {
+    shot.y = StepToward(shot.y, player.y - 40, 4);
+    if (shot.x < player.x || (player.y - 60 < shot.y && shot.y < player.y - 20)) {
+      shot.x += 70;
+      shot.busy = 1;
+      shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, 47, 1);
+    }
+  } else {
+    shot.x -= 10;
+    if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
+      effectPool[shot.linkedEffect].x = shot.x + 70;
+    }
+    if (LeftMapRect(shot)) {
+      EndProjectile(shot);
+    }
+  }
+}
+
+// Drifts along its first aim until it leaves the map; animation 33 once, then 34 holds.
+void MoveDrifter(GameObject& shot, int, uint16_t) {
+  if (shot.animation != 33 && shot.animation != 34) shot.SetAnimation(33);
+  if (shot.animation == 33 && shot.animEnded != 0) shot.SetAnimation(34);
+  if (shot.busy == 0) {
+    SetVelocityToward(&shot, 2, 6);
+    shot.targetX = shot.x;
+    shot.targetY = shot.y;
+    shot.busy = 1;
+  }
+  PlaySoundEffect(55, 0);
+  shot.x += shot.velX;
+  shot.y += shot.velY;
+  if (LeftMapRect(shot)) EndProjectile(shot);
+}
+
+void MoveHook(GameObject& shot, int slot, uint16_t) { UpdateHookProjectile(slot, shot.kind); }
+
+// Bounces along the floor height it was given, silently.
+void MoveRoller(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  Bounce(shot, 4, shot.paramX, 80, -1, false);
+}
+
+// Aimed, with an aura effect that keeps its side of the shot.
+void MoveWithAura(GameObject& shot, int, uint16_t) {
+  ShowKind(shot);
+  if (shot.busy == 0) {
+    const int32_t offset = shot.mirror != 0 ? 100 : -100;
+    shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x + offset, shot.y + 7, 50, 1);
+    if (shot.linkedEffect >= 0) {
+      effectPool[shot.linkedEffect].walkSpeed = offset;
+      effectPool[shot.linkedEffect].mirror = shot.mirror;
+    }
+    shot.busy = 1;
+  }
+  const bool arrived = AimArrived(shot, 10);
+  PlaySoundEffect(32, 0);
+  if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
+    GameObject& aura = effectPool[shot.linkedEffect];
+    aura.x = shot.x + aura.walkSpeed;
+  }
+  if (arrived) {
+    EndProjectile(shot);
+  }
+}
+
+constexpr int kShotKindCount = 46;
+
+// Kind 34 has no rule.
+constexpr std::array<ShotRule, kShotKindCount> kShotRules = [] {
+  std::array<ShotRule, kShotKindCount> rules{};
+  rules[0] = MoveAimed<4>;
+  rules[1] = MoveDroppedBomb;
+  rules[2] = MovePlayerShot<10, 0, true>;
+  rules[3] = MovePlayerShot<10, 1, false>;
+  rules[4] = MoveStraight;
+  rules[5] = MoveBouncer;
+  for (int kind = 6; kind <= 9; ++kind) rules[kind] = MoveRising;
+  rules[10] = MoveVolleyDrop;
+  rules[11] = MoveVolleyBouncer;
+  rules[12] = MoveVolleyBouncer;
+  rules[13] = MoveVolleyDrop;
+  rules[14] = MoveTrailing;
+  rules[15] = MovePlayerShot<11, 2, true>;
+  rules[16] = MovePlayerShot<11, 3, false>;
+  rules[17] = MovePlayerShot<12, 4, true>;
+  rules[18] = MovePlayerShot<12, 5, false>;
+  rules[19] = MoveStanding;
+  rules[20] = MoveStanding;
+  rules[21] = MoveFallingBlast;
+  rules[22] = MoveStraight;
+  rules[23] = MoveStraight;
+  rules[24] = MoveHoming;
+  rules[25] = MoveHomingBlast;
+  rules[26] = MoveStraight;
+  rules[27] = MoveSinkingMine;
+  rules[28] = MoveMarkedHomingBlast;
+  rules[29] = MoveOnCue;
+  rules[30] = MoveAimed<2>;
+  rules[31] = MoveBoomerang;
+  rules[32] = MoveCharger;
+  rules[33] = MoveDrifter;
+  for (int kind = 35; kind <= 37; ++kind) rules[kind] = MoveHook;
+  rules[38] = MoveAimed<10>;
+  rules[39] = MoveAimed<10>;
+  rules[40] = MoveRoller;
+  rules[41] = MoveWithAura;
+  for (int kind = 42; kind <= 45; ++kind) rules[kind] = MoveAimed<8>;
+  return rules;
+}();
+
 void UpdateShot(int slot, uint16_t startAttr) {
   GameObject& shot = projectilePool[slot];
-  const GameObject& player = roundPool[0];
-  const bool stopTile = StopsShot(startAttr);
-  switch (shot.kind) {
-    case 0:
-      AimedShot(shot, 4);
-      break;
-    case 30:
-      AimedShot(shot, 2);
-      break;
-    case 38:
-    case 39:
-      AimedShot(shot, 10);
-      break;
-    case 42:
-    case 43:
-    case 44:
-    case 45:
-      AimedShot(shot, 8);
-      break;
-    case 1:
-      ShowKind(shot);
-      Fall(shot, 10, 1);
-      if (shot.y > shot.targetY) {
-        EndProjectile(shot);
-        SpawnEffect(kEffectOnce, shot.x, shot.y, 17, 1);
-        PlaySoundEffect(41, 0);
-      }
-      break;
-    case 2:
-      PlayerShot(shot, 10, 0, true, stopTile);
-      break;
-    case 3:
-      PlayerShot(shot, 10, 1, false, stopTile);
-      break;
-    case 4:
-    case 22:
-    case 23:
-    case 26:
-      shot.SetAnimation(shot.kind);
-      if (AimArrived(shot, 4)) EndProjectile(shot);
-      break;
-    case 5:
-      shot.SetAnimation(shot.kind);
-      Bounce(shot, 4, 450, 80, 36, true);
-      break;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-      ShowKind(shot);
-      shot.y -= shot.jumpPower / 6;
-      if (shot.y <= 0) EndProjectile(shot);
-      break;
-    case 10:
-    case 13:
-      ShowKind(shot);
-      if (laneRound != 0) {
-        if (AimArrived(shot, 8)) EndProjectile(shot);
-      } else {
-        FallingVolleyShot(shot, 1, shot.kind == 10);
-      }
-      break;
-    case 11:
-    case 12:
-      ShowKind(shot);
-      if (laneRound != 0) {
-        Bounce(shot, 8, LaneFloor(shot.layer), 40, 36, false);
-      } else {
-        FallingVolleyShot(shot, 2, false);
-      }
-      break;
-    case 14:
-      ShowKind(shot);
-      shot.mirror = shot.x < shot.targetX ? 1 : 0;
-      shot.chargeCount += 1;
-      if (shot.chargeCount >= 5) {
-        shot.chargeCount = 0;
-        SpawnEffect(kEffectOnce, shot.x, shot.y, 11, 0);
-      }
-      if (AimArrived(shot, 14) || startAttr != 0) EndProjectile(shot);
-      break;
-    case 15:
-      PlayerShot(shot, 11, 2, true, stopTile);
-      break;
-    case 16:
-      PlayerShot(shot, 11, 3, false, stopTile);
-      break;
-    case 17:
-      PlayerShot(shot, 12, 4, true, stopTile);
-      break;
-    case 18:
-      PlayerShot(shot, 12, 5, false, stopTile);
-      break;
-    case 19:
-    case 20:
-      ShowKind(shot);  // stays; ends with its animation or on a tile
-      break;
-    case 21:
-      ShowKind(shot);
-      Fall(shot, 10, 1);
-      if (shot.y > shot.targetY) {
-        EndProjectile(shot);
-        Blast(shot);
-      }
-      break;
-    case 24:
-      Homing(shot, 180);
-      if (AimArrived(shot, 2)) {
-        shot.spawnCount = 0;
-        EndProjectile(shot);
-      }
-      break;
-    case 25:
-      Homing(shot, 120);
-      if (AimArrived(shot, 3)) {
-        shot.spawnCount = 0;
-        EndProjectile(shot);
-        Blast(shot);
-      }
-      break;
-    case 27:
-      ShowKind(shot);
-      if (shot.busy == 0) {
-        shot.busy = 1;
-        shot.animCounter = 3;
-      }
-      if (shot.animEnded != 0) {
-        EndProjectile(shot);
-        Blast(shot);
-        break;
-      }
-      // Sinks until it rests on something.
-      if (startAttr == 0) shot.y += 1;
-      break;
-    case 28:
-      Homing(shot, 120);
-      {
-        const bool arrived = AimArrived(shot, 2);
-        MoveLinkedEffect(shot, shot.x, shot.y - 21);
-        if (arrived) {
-          shot.spawnCount = 0;
-          EndProjectile(shot);
-          Blast(shot);
-        }
-      }
-      break;
-    case 29:
-      ShowKind(shot);
-      if (shot.GetCurrentSprite() == 56 && AimArrived(shot, 6)) EndProjectile(shot);
-      break;
-    case 31:
-      ShowKind(shot);
-      if (shot.busy == 0) {
-        SetVelocityToward(&shot, 4, 12);
-        shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, 48, 1);
-        shot.targetX = shot.x;
-        shot.targetY = shot.y;
-        shot.busy = 1;
-        shot.walkSpeed = 1;
-      }
-      if (shot.walkSpeed == 1) {
-        PlaySoundEffect(53, 0);
-        shot.x += shot.velX;
-        shot.y += shot.velY;
-        if (LeftMapRect(shot)) {
-          if (shot.invulnerable != 0) {
-            EndProjectile(shot);
-            break;
-          }
-          shot.walkSpeed = 0;
-        }
-      } else {
-        const bool back = AimArrived(shot, 4);
-        PlaySoundEffect(53, 0);
-        if (back || (shot.invulnerable != 0 && LeftMapRect(shot))) {
-          EndProjectile(shot);
-          break;
-        }
-      }
-      MoveLinkedEffect(shot, shot.x, shot.y);
-      break;
-    case 32:
-      ShowKind(shot);
-      if (shot.busy == 0) {
-        shot.y = StepToward(shot.y, player.y - 40, 4);
-        if (shot.x < player.x || (player.y - 60 < shot.y && shot.y < player.y - 20)) {
-          shot.x += 70;
-          shot.busy = 1;
-          shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, 47, 1);
-        }
-      } else {
-        shot.x -= 10;
-        if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
-          effectPool[shot.linkedEffect].x = shot.x + 70;
-        }
-        if (LeftMapRect(shot)) {
-          EndProjectile(shot);
-        }
-      }
-      break;
-    case 33:
-      // Animation 33 once, then 34 holds.
-      if (shot.animation != 33 && shot.animation != 34) shot.SetAnimation(33);
-      if (shot.animation == 33 && shot.animEnded != 0) shot.SetAnimation(34);
-      if (shot.busy == 0) {
-        SetVelocityToward(&shot, 2, 6);
-        shot.targetX = shot.x;
-        shot.targetY = shot.y;
-        shot.busy = 1;
-      }
-      PlaySoundEffect(55, 0);
-      shot.x += shot.velX;
-      shot.y += shot.velY;
-      if (LeftMapRect(shot)) EndProjectile(shot);
-      break;
-    case 35:
-    case 36:
-    case 37:
-      UpdateHookProjectile(slot, shot.kind);
-      break;
-    case 40:
-      ShowKind(shot);
-      Bounce(shot, 4, shot.paramX, 80, -1, false);
-      break;
-    case 41: {
-      ShowKind(shot);
-      if (shot.busy == 0) {
-        const int32_t offset = shot.mirror != 0 ? 100 : -100;
-        shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x + offset, shot.y + 7, 50, 1);
-        if (shot.linkedEffect >= 0) {
-          effectPool[shot.linkedEffect].walkSpeed = offset;
-          effectPool[shot.linkedEffect].mirror = shot.mirror;
-        }
-        shot.busy = 1;
-      }
-      const bool arrived = AimArrived(shot, 10);
-      PlaySoundEffect(32, 0);
-      if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
-        GameObject& aura = effectPool[shot.linkedEffect];
-        aura.x = shot.x + aura.walkSpeed;
-      }
-      if (arrived) {
-        EndProjectile(shot);
-      }
-      break;
-    }
-    default:
-      break;  // kind 34 and unknown kinds have no rule
-  }
+  if (shot.kind < 0 || shot.kind >= kShotKindCount) return;
+  if (const ShotRule rule = kShotRules[shot.kind]; rule != nullptr) rule(shot, slot, startAttr);
 }
 
 }  // namespace
