@@ -18,9 +18,10 @@ uint32_t attackReleaseTime = 0;
 uint32_t actionMergeMode = 0;
 int inputControlMode = kControlKeyboard;
 
-const uint8_t defaultKeyMap[kActionCount] = {0,    0xC8, 0xD0, 0xCB, 0xCD,
-                                             0x38, 0x1D, 0x2C, 0x1C, 0x01};
-const uint8_t mouseModeKeyMap[kActionCount] = {0, 0xC8, 0xD0, 0xCB, 0xCD, 0, 0, 0x52, 0x1C, 0x01};
+const uint8_t defaultKeyMap[kActionCount] = {0,           kScanUp,       kScanDown, kScanLeft,   kScanRight,
+                                             kScanLeftAlt, kScanLeftCtrl, kScanZ,    kScanReturn, kScanEscape};
+const uint8_t mouseModeKeyMap[kActionCount] = {0, kScanUp, kScanDown, kScanLeft, kScanRight,
+                                               0, 0,       kScanNumpad0, kScanReturn, kScanEscape};
 const uint8_t joystickMap[kActionCount] = {0, 1, 2, 3, 4, 5, 6, 7, 5, 8};
 
 const InputThreadProc inputThreadTable[2][3] = {

@@ -20,6 +20,7 @@ constexpr int kScanReturn = 0x1C;
 constexpr int kScanLeftCtrl = 0x1D;
 constexpr int kScanZ = 0x2C;
 constexpr int kScanLeftAlt = 0x38;
+constexpr int kScanSpace = 0x39;
 constexpr int kScanF1 = 0x3B;
 constexpr int kScanNumpad0 = 0x52;
 constexpr int kScanPrintScreen = 0xB7;  // 183

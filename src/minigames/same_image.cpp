@@ -37,7 +37,6 @@ constexpr int32_t kFaceDown = 1;
 constexpr int32_t kRemoved = 2;
 constexpr int32_t kFading = 5;
 constexpr int32_t kSoundMatch = 22;
-constexpr int32_t kRightAltKey = 184;
 constexpr int32_t kShowFrames = 21;
 constexpr int32_t kMemorizeMs = 3000;
 
@@ -145,7 +144,7 @@ void SameImageGame::Pick() {
     }
   }
   const bool attack = WasPickActionPressed();
-  const bool alt = ConsumeKeyPress(kRightAltKey) != 0;
+  const bool alt = ConsumeKeyPress(kScanRightAlt) != 0;
   if (picked < 0 && (attack || alt)) picked = column + kColumns * row;
   if (picked >= 0 && openCount < 2) Open(picked);
 }

@@ -29,7 +29,6 @@ constexpr int32_t kSoundSaveHint = 45;
 constexpr int32_t kSoundGameOver = 47;
 constexpr int32_t kSoundTick = 48;
 constexpr int32_t kSoundTally = 49;
-constexpr int kScanSpace = 57;
 constexpr int32_t kBonusLines = 4;
 constexpr int32_t kBonusRows[kBonusLines] = {148, 188, 228, 268};
 constexpr int32_t kTotalRow = 322;

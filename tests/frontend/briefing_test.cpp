@@ -21,7 +21,7 @@ class BriefingTest : public FrontendTest {
 constexpr uint32_t kIntroFrames = 217;
 
 TEST_F(BriefingTest, TheIntroRunsThroughThenConfirmLeaves) {
-  Script(Press(kIntroFrames + 40, kKeyEnter), 600);
+  Script(Press(kIntroFrames + 40, kScanReturn), 600);
   EXPECT_EQ(BriefingScene(), SceneDone);
   EXPECT_EQ(plat::FrameCount(), kIntroFrames + 40);
   EXPECT_EQ(Plays(22), 1);
@@ -32,7 +32,7 @@ TEST_F(BriefingTest, TheIntroRunsThroughThenConfirmLeaves) {
 }
 
 TEST_F(BriefingTest, ConfirmOrCancelDuringTheIntroSkipsTheWholeBriefing) {
-  for (const int key : {kKeyEnter, kKeyEscape}) {
+  for (const int key : {kScanReturn, kScanEscape}) {
     const uint32_t start = plat::FrameCount();
     Script(Press(20, key), 600);
     EXPECT_EQ(BriefingScene(), SceneDone);
@@ -43,7 +43,7 @@ TEST_F(BriefingTest, ConfirmOrCancelDuringTheIntroSkipsTheWholeBriefing) {
 
 TEST_F(BriefingTest, TheMarkerStepsOverTheStagesSpots) {
   // Long after the intro the marker has walked; sound 18 marks each step.
-  Script(Press(kIntroFrames + 500, kKeyEnter), 900);
+  Script(Press(kIntroFrames + 500, kScanReturn), 900);
   EXPECT_EQ(BriefingScene(), SceneDone);
   EXPECT_GE(Plays(18), 5);
   const int spots[3][2] = {{91, 162}, {250, 153}, {483, 157}};

@@ -105,7 +105,7 @@ TEST_F(SaveMenuTest, ScanningKeepsOnlyValidSaves) {
 
 TEST_F(SaveMenuTest, LoadTakesTheChosenSaveOver) {
   // Row 3 is slot 3 in load mode; Load is the selected button.
-  Script(Press(3, kKeyDown) + Press(6, kKeyDown) + Press(9, kKeyDown) + Press(12, kKeyEnter), 300);
+  Script(Press(3, kScanDown) + Press(6, kScanDown) + Press(9, kScanDown) + Press(12, kScanReturn), 300);
   EXPECT_EQ(FileMenuScene(1), SceneGameLoaded);
   EXPECT_STREQ(savePath, "Save//Data03.sav");
   EXPECT_EQ(runState.stage, 5);
@@ -115,7 +115,7 @@ TEST_F(SaveMenuTest, LoadTakesTheChosenSaveOver) {
 
 TEST_F(SaveMenuTest, TheAutomaticSaveIsRowZeroInLoadMode) {
   loadedAutoSave = 0;
-  Script(Press(3, kKeyEnter), 300);
+  Script(Press(3, kScanReturn), 300);
   EXPECT_EQ(FileMenuScene(1), SceneGameLoaded);
   EXPECT_STREQ(savePath, "Save//Data00.sav");
   EXPECT_EQ(loadedAutoSave, 1);
@@ -126,7 +126,7 @@ TEST_F(SaveMenuTest, TheAutomaticSaveIsRowZeroInLoadMode) {
 // is not taken as the menu's first choice: the menu waits for a press of its
 // own, here Escape.
 TEST_F(SaveMenuTest, APressMadeBeforeTheMenuOpenedChoosesNothing) {
-  Script(Press(1, kKeyEnter) + Press(20, kKeyEscape), 300);
+  Script(Press(1, kScanReturn) + Press(20, kScanEscape), 300);
   for (int frame = 0; frame < 5; ++frame) {
     PumpScreenMessages();
     plat::EndOfFrame();
@@ -136,7 +136,7 @@ TEST_F(SaveMenuTest, APressMadeBeforeTheMenuOpenedChoosesNothing) {
 }
 
 TEST_F(SaveMenuTest, LoadOnAnEmptyRowDoesNothing) {
-  Script(Press(3, kKeyDown) + Press(6, kKeyEnter) + Press(9, kKeyEscape), 300);
+  Script(Press(3, kScanDown) + Press(6, kScanReturn) + Press(9, kScanEscape), 300);
   EXPECT_EQ(FileMenuScene(1), SceneCancelled);
   EXPECT_EQ(runState.stage, 1);
 }
@@ -149,8 +149,8 @@ TEST_F(SaveMenuTest, SaveModeListsSlotsFromOne) {
   for (const auto& c : cases) {
     std::string script;
     uint32_t frame = 3;
-    for (int i = 0; i < c.downs; ++i, frame += 3) script += Press(frame, kKeyDown);
-    Script(script + Press(frame, kKeyEnter), 300);
+    for (int i = 0; i < c.downs; ++i, frame += 3) script += Press(frame, kScanDown);
+    Script(script + Press(frame, kScanReturn), 300);
     EXPECT_EQ(FileMenuScene(0), SceneSaveChosen);
     EXPECT_STREQ(savePath, c.path);
   }
@@ -161,9 +161,9 @@ TEST_F(SaveMenuTest, SaveModeListsSlotsFromOne) {
 
 TEST_F(SaveMenuTest, DeleteRemovesOnlyTheChosenSlotAndNeverTheFirstRow) {
   // Load mode: row 3, right to Delete, confirm; back to row 0, confirm (refused); cancel.
-  Script(Press(3, kKeyDown) + Press(6, kKeyDown) + Press(9, kKeyDown) + Press(12, kKeyRight) +
-             Press(15, kKeyEnter) + Press(18, kKeyUp) + Press(21, kKeyUp) + Press(24, kKeyUp) +
-             Press(27, kKeyEnter) + Press(30, kKeyEscape),
+  Script(Press(3, kScanDown) + Press(6, kScanDown) + Press(9, kScanDown) + Press(12, kScanRight) +
+             Press(15, kScanReturn) + Press(18, kScanUp) + Press(21, kScanUp) + Press(24, kScanUp) +
+             Press(27, kScanReturn) + Press(30, kScanEscape),
          300);
   EXPECT_EQ(FileMenuScene(1), SceneCancelled);
   EXPECT_TRUE(SlotExists(0));
@@ -173,8 +173,8 @@ TEST_F(SaveMenuTest, DeleteRemovesOnlyTheChosenSlotAndNeverTheFirstRow) {
 
   // Save mode: row 1 is slot 2; from Save, right skips the grey Load to Delete.
   WriteSave(1, 2, 2, 0);
-  Script(Press(3, kKeyRight) + Press(6, kKeyEnter) + Press(9, kKeyDown) + Press(12, kKeyEnter) +
-             Press(15, kKeyEscape),
+  Script(Press(3, kScanRight) + Press(6, kScanReturn) + Press(9, kScanDown) + Press(12, kScanReturn) +
+             Press(15, kScanEscape),
          300);
   EXPECT_EQ(FileMenuScene(0), SceneCancelled);
   EXPECT_TRUE(SlotExists(1));
@@ -183,7 +183,7 @@ TEST_F(SaveMenuTest, DeleteRemovesOnlyTheChosenSlotAndNeverTheFirstRow) {
 }
 
 TEST_F(SaveMenuTest, HoldingDownScrollsToTheLastSlot) {
-  Script("3 key-down 0xD0\n400 key-up 0xD0\n" + Press(405, kKeyEnter), 600);
+  Script("3 key-down 0xD0\n400 key-up 0xD0\n" + Press(405, kScanReturn), 600);
   EXPECT_EQ(FileMenuScene(1), SceneGameLoaded);
   EXPECT_STREQ(savePath, "Save//Data10.sav");
   EXPECT_EQ(runState.stage, 7);
@@ -246,8 +246,8 @@ TEST_F(SaveMenuTest, BrokenSavesAreShownAndCannotBeLoaded) {
 
   // Load on rows 1 and 2, then cancel.
   plat::text_test::TakeRenderedCodePoints();
-  Script(Press(3, kKeyDown) + Press(6, kKeyEnter) + Press(9, kKeyDown) + Press(12, kKeyEnter) +
-             Press(30, kKeyEscape),
+  Script(Press(3, kScanDown) + Press(6, kScanReturn) + Press(9, kScanDown) + Press(12, kScanReturn) +
+             Press(30, kScanEscape),
          300);
   EXPECT_EQ(FileMenuScene(1), SceneCancelled);
   EXPECT_EQ(runState.stage, 1);

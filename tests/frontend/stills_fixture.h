@@ -18,6 +18,7 @@
 #include "datafiles/wav_writer.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/pixel.h"
+#include "input/key_latches.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -27,13 +28,6 @@
 #include "headless_game.h"
 
 namespace stills_test {
-
-constexpr int kKeyEnter = 0x1C;
-constexpr int kKeyEscape = 0x01;
-constexpr int kKeyLeft = 0xCB;
-constexpr int kKeyRight = 0xCD;
-constexpr int kKeyPageUp = 0xC9;
-constexpr int kKeyPageDown = 0xD1;
 
 inline uint16_t Rgb565(int r, int g, int b) { return PackColor(r, g, b, kLayout565); }
 
@@ -129,7 +123,7 @@ class StillsTest : public headless_game::HeadlessGameTest {
   // when the screen never leaves.
   void Script(const std::string& text, uint32_t watchdogFrames = 3000) {
     // A screen that ended on a key's down event never saw it go up.
-    for (int key : {kKeyEnter, kKeyEscape, kKeyLeft, kKeyRight, kKeyPageUp, kKeyPageDown}) {
+    for (int key : {kScanReturn, kScanEscape, kScanLeft, kScanRight, kScanPageUp, kScanPageDown}) {
       plat::headless::PressKey(key, false);
     }
     base = plat::FrameCount();

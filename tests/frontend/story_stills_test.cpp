@@ -138,8 +138,8 @@ class StoryStillScreen : public StillsTest {
 
 TEST_F(StoryStillScreen, ConfirmPagesThroughTextAndPictures) {
   // Still 9 opens on a picture without text; its pages are 0, 3, 3 on picture 0, then picture 1.
-  Script(Snap(5) + Press(10, stills_test::kKeyEnter) + Snap(20) + Press(25, stills_test::kKeyEnter) + Snap(35) +
-         Press(40, stills_test::kKeyEnter) + Snap(50) + Press(60, stills_test::kKeyEscape));
+  Script(Snap(5) + Press(10, kScanReturn) + Snap(20) + Press(25, kScanReturn) + Snap(35) +
+         Press(40, kScanReturn) + Snap(50) + Press(60, kScanEscape));
   EXPECT_EQ(StoryStillScene(9), SceneDone);
   ASSERT_EQ(snaps.size(), 4u);
   const uint16_t picture0 = OnScreen(snaps[0].picture, PageColour(0));
@@ -169,8 +169,8 @@ TEST_F(StoryStillScreen, ConfirmPagesThroughTextAndPictures) {
 TEST_F(StoryStillScreen, APictureWithoutItsLayerShowsBlack) {
   // Still 9 pages onto its second picture; this file has only the first.
   stills_test::WriteStill("3_2_e.ssi", 1);
-  Script(Snap(5) + Press(10, stills_test::kKeyEnter) + Press(20, stills_test::kKeyEnter) +
-         Press(30, stills_test::kKeyEnter) + Snap(40) + Press(50, stills_test::kKeyEscape));
+  Script(Snap(5) + Press(10, kScanReturn) + Press(20, kScanReturn) +
+         Press(30, kScanReturn) + Snap(40) + Press(50, kScanEscape));
   EXPECT_EQ(StoryStillScene(9), SceneDone);
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(PixelAt(snaps[0].picture, 0, 0), OnScreen(snaps[0].picture, PageColour(0)));
@@ -182,7 +182,7 @@ TEST_F(StoryStillScreen, APictureWithoutItsLayerShowsBlack) {
 
 TEST_F(StoryStillScreen, ConfirmOnTheLastPageEndsTheStill) {
   // Still 2 has two pages.
-  Script(Press(10, stills_test::kKeyEnter) + Press(20, stills_test::kKeyEnter));
+  Script(Press(10, kScanReturn) + Press(20, kScanReturn));
   EXPECT_EQ(StoryStillScene(2), SceneDone);
   EXPECT_LT(plat::FrameCount() - base, 25u);
 }
@@ -198,7 +198,7 @@ TEST_F(StoryStillScreen, TheMouseButtonsPageAndLeave) {
 }
 
 TEST_F(StoryStillScreen, CancelEndsTheStillAtOnce) {
-  Script(Press(10, stills_test::kKeyEscape));
+  Script(Press(10, kScanEscape));
   EXPECT_EQ(StoryStillScene(20), SceneDone);
   EXPECT_LT(plat::FrameCount() - base, 15u);
 }
@@ -208,7 +208,7 @@ TEST_F(StoryStillScreen, QuitOnAnyPageAnswersNine) {
     for (uint32_t presses : {0u, 2u}) {
       SCOPED_TRACE(std::to_string(still) + "/" + std::to_string(presses));
       std::string script;
-      for (uint32_t i = 0; i < presses; ++i) script += Press(5 + 5 * i, stills_test::kKeyEnter);
+      for (uint32_t i = 0; i < presses; ++i) script += Press(5 + 5 * i, kScanReturn);
       script += "20 quit\n";
       Script(script);
       EXPECT_EQ(StoryStillScene(still), SceneQuit);
@@ -224,7 +224,7 @@ TEST_F(StoryStillScreen, TheButtonBlinksShownThirtyFiveFramesHiddenTwentyOne) {
   const bool shown[] = {true, true, false, false, true, true, false};
   std::string script;
   for (uint32_t f : frames) script += Snap(f);
-  Script(script + Press(100, stills_test::kKeyEscape));
+  Script(script + Press(100, kScanEscape));
   EXPECT_EQ(StoryStillScene(2), SceneDone);
   ASSERT_EQ(snaps.size(), std::size(frames));
   for (size_t i = 0; i < snaps.size(); ++i) {
@@ -237,8 +237,8 @@ TEST_F(StoryStillScreen, TheButtonBlinksShownThirtyFiveFramesHiddenTwentyOne) {
 }
 
 TEST_F(StoryStillScreen, ThePrologueSpeaksEachPageAndGivesTheSoundsBack) {
-  Script(Snap(1) + Press(10, stills_test::kKeyEnter) + Press(20, stills_test::kKeyEnter) +
-         Press(30, stills_test::kKeyEnter) + Press(40, stills_test::kKeyEscape));
+  Script(Snap(1) + Press(10, kScanReturn) + Press(20, kScanReturn) +
+         Press(30, kScanReturn) + Press(40, kScanEscape));
   EXPECT_EQ(StoryStillScene(0), SceneDone);
   // The prologue opens on a black frame, then its first picture.
   ASSERT_EQ(snaps.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(StoryStillScreen, ThePrologueSpeaksEachPageAndGivesTheSoundsBack) {
 
 TEST_F(StoryStillScreen, AMissingVoiceClipLeavesItsPageSilent) {
   ASSERT_TRUE(std::filesystem::remove("Data/SSI/Snd/int002.wav"));
-  Script(Press(10, stills_test::kKeyEnter) + Press(20, stills_test::kKeyEnter) + Press(30, stills_test::kKeyEscape));
+  Script(Press(10, kScanReturn) + Press(20, kScanReturn) + Press(30, kScanEscape));
   EXPECT_EQ(StoryStillScene(0), SceneDone);
   const std::vector<std::string> expected = {"int001.wav", "int003.wav"};
   EXPECT_EQ(AudioEvents("play"), expected);
@@ -272,7 +272,7 @@ TEST_F(StoryStillScreen, EachStillPlaysItsTrack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.still);
     plat::headless::ClearAudioLog();
-    Script(Press(3, stills_test::kKeyEscape));
+    Script(Press(3, kScanEscape));
     EXPECT_EQ(StoryStillScene(c.still), SceneDone);
     EXPECT_EQ(AudioEvents("music-open"), std::vector<std::string>{c.track}) << c.still;
   }

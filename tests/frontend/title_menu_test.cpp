@@ -33,7 +33,7 @@ TEST_F(TitleTest, ConfirmOrAClickLeavesTheTitle) {
   for (const bool click : {false, true}) {
     plat::headless::ClearAudioLog();
     const uint32_t b = plat::FrameCount();
-    Script(click ? Click(40, 100, 100) : Press(40, kKeyEnter));
+    Script(click ? Click(40, 100, 100) : Press(40, kScanReturn));
     EXPECT_EQ(TitleScene(), SceneDone) << click;
     EXPECT_LT(plat::FrameCount(), b + 50) << click;
     EXPECT_EQ(Plays(17), 1) << click;
@@ -48,7 +48,7 @@ TEST_F(TitleTest, ThePromptBlinksOverTheBackground) {
   } cases[] = {{30, true}, {45, false}, {60, true}};
   for (const auto& c : cases) {
     plat::headless::ClearAudioLog();
-    Script(Press(c.lastFrame, kKeyEnter));
+    Script(Press(c.lastFrame, kScanReturn));
     ASSERT_EQ(TitleScene(), SceneDone);
     // The prompt (40 x 20) is centred at x 300, y 310.
     EXPECT_EQ(PixelAt(320, 320), c.shown ? SpriteColour(0) : kLayerColours[0]) << c.lastFrame;
@@ -118,25 +118,25 @@ TEST_F(MainMenuTest, EachEntryEndsWithItsSceneCode) {
     int32_t result;
   };
   const Case cases[] = {
-      {"start, new game", 0, Press(3, kKeyEnter) + Press(6, kKeyEnter), SceneNewGame},
+      {"start, new game", 0, Press(3, kScanReturn) + Press(6, kScanReturn), SceneNewGame},
       {"down twice skips the grey resume; quit page, quit", 0,
-       Press(3, kKeyDown) + Press(6, kKeyDown) + Press(9, kKeyEnter) + Press(12, kKeyEnter), SceneQuit},
-      {"up wraps to quit", 0, Press(3, kKeyUp) + Press(6, kKeyEnter) + Press(9, kKeyEnter), SceneQuit},
+       Press(3, kScanDown) + Press(6, kScanDown) + Press(9, kScanReturn) + Press(12, kScanReturn), SceneQuit},
+      {"up wraps to quit", 0, Press(3, kScanUp) + Press(6, kScanReturn) + Press(9, kScanReturn), SceneQuit},
       {"cancel is ignored outside the game; back from the quit page and the start page", 0,
-       Press(3, kKeyEscape) + Press(6, kKeyUp) + Press(9, kKeyEnter) + Press(12, kKeyEscape) +
-           Press(15, kKeyEnter) + Press(18, kKeyDown) + Press(21, kKeyDown) + Press(24, kKeyEnter) +
-           Press(27, kKeyEnter) + Press(30, kKeyEnter),
+       Press(3, kScanEscape) + Press(6, kScanUp) + Press(9, kScanReturn) + Press(12, kScanEscape) +
+           Press(15, kScanReturn) + Press(18, kScanDown) + Press(21, kScanDown) + Press(24, kScanReturn) +
+           Press(27, kScanReturn) + Press(30, kScanReturn),
        SceneNewGame},
       {"a right click is ignored outside the game", 0,
-       "3 mouse-down right\n4 mouse-up right\n" + Press(6, kKeyEnter) + Press(9, kKeyEnter), SceneNewGame},
-      {"the pause menu resumes on cancel", 1, Press(3, kKeyEscape), SceneResume},
+       "3 mouse-down right\n4 mouse-up right\n" + Press(6, kScanReturn) + Press(9, kScanReturn), SceneNewGame},
+      {"the pause menu resumes on cancel", 1, Press(3, kScanEscape), SceneResume},
       {"the pause menu resumes on a right click", 1, "3 mouse-down right\n4 mouse-up right\n", SceneResume},
-      {"the pause menu's resume button", 1, Press(3, kKeyDown) + Press(6, kKeyDown) + Press(9, kKeyEnter),
+      {"the pause menu's resume button", 1, Press(3, kScanDown) + Press(6, kScanDown) + Press(9, kScanReturn),
        SceneResume},
       {"clicks on start, then on new game", 0, Click(3, 300, 240) + Click(8, 300, 300), SceneNewGame},
       {"a click pressed on start and released on options chooses nothing", 0,
        "3 mouse-move 300 240\n4 mouse-down left\n5 mouse-move 300 300\n6 mouse-up left\n" +
-           Press(8, kKeyUp) + Press(11, kKeyUp) + Press(14, kKeyEnter) + Press(17, kKeyEnter),
+           Press(8, kScanUp) + Press(11, kScanUp) + Press(14, kScanReturn) + Press(17, kScanReturn),
        SceneQuit},
   };
   for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(MainMenuTest, LoadingASaveEndsWith8AndArmsTheLoad) {
   WriteAutoSave();
   autoSaveArmed = 1;
   // Start page, load, then Load on the first row (the automatic save).
-  Script(Press(3, kKeyEnter) + Press(6, kKeyDown) + Press(9, kKeyEnter) + Press(12, kKeyEnter), 300);
+  Script(Press(3, kScanReturn) + Press(6, kScanDown) + Press(9, kScanReturn) + Press(12, kScanReturn), 300);
   EXPECT_EQ(MainMenuScene(0), SceneGameLoaded);
   EXPECT_EQ(loadPending, 1);
   EXPECT_EQ(autoSaveArmed, 0);
@@ -172,8 +172,8 @@ TEST_F(MainMenuTest, LoadingASaveEndsWith8AndArmsTheLoad) {
 
 TEST_F(MainMenuTest, ACancelledLoadMenuReturnsToTheStartPage) {
   WriteAutoSave();
-  Script(Press(3, kKeyEnter) + Press(6, kKeyDown) + Press(9, kKeyEnter) + Press(12, kKeyEscape) +
-             Press(15, kKeyEnter),
+  Script(Press(3, kScanReturn) + Press(6, kScanDown) + Press(9, kScanReturn) + Press(12, kScanEscape) +
+             Press(15, kScanReturn),
          300);
   EXPECT_EQ(MainMenuScene(0), SceneNewGame);
   EXPECT_EQ(loadPending, 0);
@@ -185,10 +185,10 @@ class MainMenuCloseTest : public FrontendTest, public ::testing::WithParamInterf
 TEST_P(MainMenuCloseTest, ClosingTheWindowEndsWith9) {
   const std::string toPage[] = {
       "",                                                              // top
-      Press(3, kKeyEnter),                                             // start
-      Press(3, kKeyDown) + Press(6, kKeyEnter),                        // options
-      Press(3, kKeyUp) + Press(6, kKeyEnter),                          // quit
-      Press(3, kKeyEnter) + Press(6, kKeyDown) + Press(9, kKeyEnter),  // load menu
+      Press(3, kScanReturn),                                             // start
+      Press(3, kScanDown) + Press(6, kScanReturn),                        // options
+      Press(3, kScanUp) + Press(6, kScanReturn),                          // quit
+      Press(3, kScanReturn) + Press(6, kScanDown) + Press(9, kScanReturn),  // load menu
   };
   Script(toPage[GetParam()] + "20 close\n", 300);
   EXPECT_EQ(MainMenuScene(0), SceneQuit);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, MainMenuCloseTest, ::testing::Range(0, 5));
 using OptionsTest = FrontendTest;
 
 // Top page: options (down, confirm).
-std::string ToOptions() { return Press(3, kKeyDown) + Press(6, kKeyEnter); }
+std::string ToOptions() { return Press(3, kScanDown) + Press(6, kScanReturn); }
 
 TEST_F(OptionsTest, OkSavesTheChangedVolumeAndBackKeepsItUnsaved) {
   for (const bool ok : {true, false}) {
@@ -208,14 +208,14 @@ TEST_F(OptionsTest, OkSavesTheChangedVolumeAndBackKeepsItUnsaved) {
     gameSettings = GameSettings{};
     ASSERT_EQ(SaveGameSettings(), 1);
     // Row 0: left (step 41 -> 40, volume 9939); then rows 1, 2, 3 and OK, or cancel.
-    std::string script = ToOptions() + Press(9, kKeyLeft);
+    std::string script = ToOptions() + Press(9, kScanLeft);
     if (ok) {
-      script += Press(12, kKeyDown) + Press(15, kKeyDown) + Press(18, kKeyDown) + Press(21, kKeyEnter);
+      script += Press(12, kScanDown) + Press(15, kScanDown) + Press(18, kScanDown) + Press(21, kScanReturn);
     } else {
-      script += Press(12, kKeyEscape);
+      script += Press(12, kScanEscape);
     }
     // Back on the top page: up to quit, quit.
-    script += Press(30, kKeyUp) + Press(33, kKeyEnter) + Press(36, kKeyEnter);
+    script += Press(30, kScanUp) + Press(33, kScanReturn) + Press(36, kScanReturn);
     Script(script, 300);
     ASSERT_EQ(MainMenuScene(0), SceneQuit);
     EXPECT_EQ(gameSettings.musicVolume, 9939);
@@ -226,8 +226,8 @@ TEST_F(OptionsTest, OkSavesTheChangedVolumeAndBackKeepsItUnsaved) {
 
 TEST_F(OptionsTest, TheControlModeChangesOnlyWithOk) {
   // Row 2 (keyboard), right: mouse; row 3, OK.
-  Script(ToOptions() + Press(9, kKeyDown) + Press(12, kKeyDown) + Press(15, kKeyRight) + Press(18, kKeyDown) +
-             Press(21, kKeyEnter) + "30 close\n",
+  Script(ToOptions() + Press(9, kScanDown) + Press(12, kScanDown) + Press(15, kScanRight) + Press(18, kScanDown) +
+             Press(21, kScanReturn) + "30 close\n",
          300);
   ASSERT_EQ(MainMenuScene(0), SceneQuit);
   EXPECT_EQ(gameSettings.controlMode, 1);
@@ -237,8 +237,8 @@ TEST_F(OptionsTest, TheControlModeChangesOnlyWithOk) {
 
 TEST_F(OptionsTest, WithoutAJoystickLeftFromTheKeyboardWrapsToTheMouse) {
   // Row 2, left: the joystick is skipped and the mouse chosen; row 3, OK.
-  Script(ToOptions() + Press(9, kKeyDown) + Press(12, kKeyDown) + Press(15, kKeyLeft) + Press(18, kKeyDown) +
-             Press(21, kKeyEnter) + "30 close\n",
+  Script(ToOptions() + Press(9, kScanDown) + Press(12, kScanDown) + Press(15, kScanLeft) + Press(18, kScanDown) +
+             Press(21, kScanReturn) + "30 close\n",
          300);
   ASSERT_EQ(MainMenuScene(0), SceneQuit);
   EXPECT_EQ(gameSettings.controlMode, 1);
@@ -249,14 +249,14 @@ TEST_F(OptionsTest, WithoutAJoystickLeftFromTheKeyboardWrapsToTheMouse) {
 // confirm) is not taken over: the settings and the input keep the keyboard,
 // and the next visit starts from it.
 TEST_F(OptionsTest, LeavingWithoutOkKeepsTheControlModeInUse) {
-  const std::string chooseMouse = ToOptions() + Press(9, kKeyDown) + Press(12, kKeyDown) + Press(15, kKeyRight);
+  const std::string chooseMouse = ToOptions() + Press(9, kScanDown) + Press(12, kScanDown) + Press(15, kScanRight);
   const struct {
     const char* name;
     std::string leave;
   } cases[] = {
-      {"cancel", Press(18, kKeyEscape)},
-      {"back", Press(18, kKeyDown) + Press(21, kKeyRight) + Press(24, kKeyRight) + Press(27, kKeyEnter)},
-      {"back by mouse", Press(18, kKeyDown) + "20 mouse-move 500 460\n21 mouse-down left\n23 mouse-up left\n"},
+      {"cancel", Press(18, kScanEscape)},
+      {"back", Press(18, kScanDown) + Press(21, kScanRight) + Press(24, kScanRight) + Press(27, kScanReturn)},
+      {"back by mouse", Press(18, kScanDown) + "20 mouse-move 500 460\n21 mouse-down left\n23 mouse-up left\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,8 +264,8 @@ TEST_F(OptionsTest, LeavingWithoutOkKeepsTheControlModeInUse) {
     ASSERT_EQ(SaveGameSettings(), 1);
     // Back on the top page: options again, then OK at once (row 3 is reached by up).
     // Then up to the quit page and quit (closing the window would end the input).
-    Script(chooseMouse + c.leave + Press(40, kKeyDown) + Press(43, kKeyEnter) + Press(46, kKeyUp) +
-               Press(49, kKeyEnter) + Press(55, kKeyUp) + Press(58, kKeyEnter) + Press(61, kKeyEnter),
+    Script(chooseMouse + c.leave + Press(40, kScanDown) + Press(43, kScanReturn) + Press(46, kScanUp) +
+               Press(49, kScanReturn) + Press(55, kScanUp) + Press(58, kScanReturn) + Press(61, kScanReturn),
            300);
     ASSERT_EQ(MainMenuScene(0), SceneQuit);
     EXPECT_EQ(gameSettings.controlMode, 0);
@@ -282,8 +282,8 @@ TEST_F(OptionsTest, OkThatCannotWriteTheSettingsFileSaysSo) {
   plat::headless::ClearMessageBoxes();
   // Row 0, left (volume 9939); up to row 3, OK; then quit from the top page
   // (closing the window would take the recorded boxes with it).
-  Script(ToOptions() + Press(9, kKeyLeft) + Press(12, kKeyUp) + Press(15, kKeyEnter) + Press(24, kKeyUp) +
-             Press(27, kKeyEnter) + Press(30, kKeyEnter),
+  Script(ToOptions() + Press(9, kScanLeft) + Press(12, kScanUp) + Press(15, kScanReturn) + Press(24, kScanUp) +
+             Press(27, kScanReturn) + Press(30, kScanReturn),
          300);
   ASSERT_EQ(MainMenuScene(0), SceneQuit);
   // (The menu music, missing from this tree, has its own box.)
@@ -312,8 +312,8 @@ TEST_F(OptionsTest, HoldingTheUpButtonRepeatsToTheTop) {
 TEST_F(OptionsTest, RevertRestoresAndSavesTheEntrySettings) {
   // Left (music 40), down to row 1, left (sound 40), confirm there mutes the
   // sound; rows 2, 3; right: revert; confirm; then cancel.
-  Script(ToOptions() + Press(9, kKeyLeft) + Press(12, kKeyDown) + Press(15, kKeyLeft) + Press(18, kKeyEnter) +
-             Press(21, kKeyDown) + Press(24, kKeyDown) + Press(27, kKeyRight) + Press(30, kKeyEnter) +
+  Script(ToOptions() + Press(9, kScanLeft) + Press(12, kScanDown) + Press(15, kScanLeft) + Press(18, kScanReturn) +
+             Press(21, kScanDown) + Press(24, kScanDown) + Press(27, kScanRight) + Press(30, kScanReturn) +
              "40 close\n",
          300);
   ASSERT_EQ(MainMenuScene(0), SceneQuit);
@@ -325,7 +325,7 @@ TEST_F(OptionsTest, RevertRestoresAndSavesTheEntrySettings) {
 }
 
 TEST_F(OptionsTest, ConfirmOnTheMusicRowMutesTheMusicAndOkSavesIt) {
-  Script(ToOptions() + Press(9, kKeyEnter) + Press(12, kKeyUp) + Press(15, kKeyEnter) + "25 close\n", 300);
+  Script(ToOptions() + Press(9, kScanReturn) + Press(12, kScanUp) + Press(15, kScanReturn) + "25 close\n", 300);
   ASSERT_EQ(MainMenuScene(0), SceneQuit);
   EXPECT_EQ(gameSettings.musicMuted, 1);
   EXPECT_EQ(musicPlayer.IsMuted(), 1);

@@ -42,8 +42,8 @@ TEST_F(TitleStillScreen, TheCreditsCloseSixtySecondsAfterConfirmOnTheLastPage) {
   // Pages 0..2. The last page is reached at frame 10 and left alone for more
   // than a minute (about 3500 frames); confirm there at 4000 starts the time-out,
   // confirm at 4500 starts it again.
-  Script(Snap(3) + Press(5, stills_test::kKeyEnter) + Press(10, stills_test::kKeyEnter) + Snap(20) + Snap(4000) +
-             Press(4000, stills_test::kKeyEnter) + Snap(4500) + Snap(4501) + Press(4500, stills_test::kKeyEnter),
+  Script(Snap(3) + Press(5, kScanReturn) + Press(10, kScanReturn) + Snap(20) + Snap(4000) +
+             Press(4000, kScanReturn) + Snap(4500) + Snap(4501) + Press(4500, kScanReturn),
          20000);
   EXPECT_EQ(TitleStillScene(0, 60000), SceneDone);
   const uint32_t end = plat::NowMs();
@@ -72,10 +72,10 @@ TEST_F(TitleStillScreen, ASinglePageClosesByItselfOnlyWithATimeOut) {
 }
 
 TEST_F(TitleStillScreen, CancelLeavesAndQuitAnswersNine) {
-  Script(Press(5, stills_test::kKeyEnter) + Press(10, stills_test::kKeyEscape));
+  Script(Press(5, kScanReturn) + Press(10, kScanEscape));
   EXPECT_EQ(TitleStillScene(0, 60000), SceneDone);
   EXPECT_LT(plat::FrameCount() - base, 15u);
-  Script(Press(5, stills_test::kKeyEnter) + "10 quit\n");
+  Script(Press(5, kScanReturn) + "10 quit\n");
   EXPECT_EQ(TitleStillScene(0, 60000), SceneQuit);
   Script("10 quit\n");
   EXPECT_EQ(ViewStillScene(0), SceneQuit);
@@ -85,13 +85,13 @@ TEST_F(TitleStillScreen, TheTutorialPagesForwardAndBack) {
   ASSERT_EQ(musicPlayer.Play("SOUND//Title014.mp3"), 1);
   // Pages 0..3. Keys that go down together: the Page Down latch keeps its
   // press, the arrow's action press is the one of the last keyboard event.
-  Script(Press(5, stills_test::kKeyPageUp) + Snap(10) +                                      // stays on 0
-         Press(15, stills_test::kKeyPageDown) + Snap(20) +                                   // 1
-         Keys(25, {stills_test::kKeyPageDown, stills_test::kKeyLeft}) + Snap(30) +           // forward and back: 1
-         Keys(35, {stills_test::kKeyPageDown, stills_test::kKeyRight}) + Snap(45) +          // two forward: 3
-         Press(50, stills_test::kKeyPageDown) + Snap(55) +                                   // stays on 3
-         Press(60, stills_test::kKeyPageUp) + Snap(65) +                                     // 2
-         Press(70, stills_test::kKeyEscape));
+  Script(Press(5, kScanPageUp) + Snap(10) +                                      // stays on 0
+         Press(15, kScanPageDown) + Snap(20) +                                   // 1
+         Keys(25, {kScanPageDown, kScanLeft}) + Snap(30) +           // forward and back: 1
+         Keys(35, {kScanPageDown, kScanRight}) + Snap(45) +          // two forward: 3
+         Press(50, kScanPageDown) + Snap(55) +                                   // stays on 3
+         Press(60, kScanPageUp) + Snap(65) +                                     // 2
+         Press(70, kScanEscape));
   EXPECT_EQ(ViewStillScene(0), SceneDone);
   ASSERT_EQ(snaps.size(), 6u);
   const int expected[] = {0, 1, 1, 3, 3, 2};
@@ -110,7 +110,7 @@ class DebugSwitch : public TitleStillScreen {
       script += Press(frame, key);
       frame += 3;
     }
-    return script + Snap(frame + 5) + Press(frame + 10, stills_test::kKeyEscape);
+    return script + Snap(frame + 5) + Press(frame + 10, kScanEscape);
   }
   static std::vector<int> Sequence(const uint8_t* keys, int count) { return std::vector<int>(keys, keys + count); }
   static int StatusPixels(const stills_test::Snapshot& s) { return CountColour(s.picture, 0xFF0000, 10, 40, 300, 70); }

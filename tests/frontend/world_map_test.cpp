@@ -31,7 +31,7 @@ TEST_F(WorldMapTest, StageOneShowsNoPanelAndClosesByItself) {
 }
 
 TEST_F(WorldMapTest, ConfirmOnTheMapEndsItAtOnce) {
-  Script(Press(5, kKeyEnter), 2000);
+  Script(Press(5, kScanReturn), 2000);
   EXPECT_EQ(WorldMapScene(), SceneDone);
   EXPECT_EQ(plat::FrameCount(), 5u);
 }
@@ -39,7 +39,7 @@ TEST_F(WorldMapTest, ConfirmOnTheMapEndsItAtOnce) {
 TEST_F(WorldMapTest, ReplayingThePreviousStage) {
   runState.stage = 4;
   // Panel: down to "replay", confirm; then the map of stage 3 until confirm.
-  Script(Press(3, kKeyDown) + Press(6, kKeyEnter) + Press(30, kKeyEnter), 2000);
+  Script(Press(3, kScanDown) + Press(6, kScanReturn) + Press(30, kScanReturn), 2000);
   EXPECT_EQ(WorldMapScene(), SceneDone);
   EXPECT_EQ(runState.stage, 3);
   EXPECT_EQ(runState.round, 1);
@@ -56,12 +56,12 @@ TEST_F(WorldMapTest, ThePanelKeepsTheStageOnGoOnOrCancel) {
     std::string script;
     int chooseSounds;
   } cases[] = {
-      {"go on", Press(3, kKeyEnter), 1},
-      {"cancel", Press(3, kKeyEscape), 0},
+      {"go on", Press(3, kScanReturn), 1},
+      {"cancel", Press(3, kScanEscape), 0},
       {"a right click", "3 mouse-down right\n4 mouse-up right\n", 0},
       {"a click from button 0 to button 1 chooses nothing",
        "3 mouse-move 300 280\n4 mouse-down left\n5 mouse-move 300 330\n6 mouse-up left\n" +
-           Press(9, kKeyEscape),
+           Press(9, kScanEscape),
        0},
   };
   for (const auto& c : cases) {
@@ -69,7 +69,7 @@ TEST_F(WorldMapTest, ThePanelKeepsTheStageOnGoOnOrCancel) {
     runState.stage = 4;
     runState.round = 2;
     plat::headless::ClearAudioLog();
-    Script(c.script + Press(20, kKeyEnter), 2000);
+    Script(c.script + Press(20, kScanReturn), 2000);
     EXPECT_EQ(WorldMapScene(), SceneDone);
     EXPECT_EQ(runState.stage, 4);
     EXPECT_EQ(runState.round, 2);
@@ -79,7 +79,7 @@ TEST_F(WorldMapTest, ThePanelKeepsTheStageOnGoOnOrCancel) {
 
 TEST_F(WorldMapTest, ThePanelShowsTheHighlightedChoice) {
   runState.stage = 2;
-  Script(Press(3, kKeyDown) + "10 close\n", 2000);
+  Script(Press(3, kScanDown) + "10 close\n", 2000);
   EXPECT_EQ(WorldMapScene(), SceneQuit);
   EXPECT_EQ(PixelAt(185, 201), SpriteColour(22));  // the panel
   EXPECT_EQ(PixelAt(213, 323), SpriteColour(24));  // replay, highlighted

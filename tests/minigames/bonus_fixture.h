@@ -15,21 +15,13 @@
 #include "datafiles/spr_writer.h"
 #include "datafiles/swa_writer.h"
 #include "graphics/pixel.h"
+#include "input/key_latches.h"
 #include "platform/files.h"
 #include "round/run_state.h"
 #include "headless_game.h"
 #include "input/game_actions.h"
 
 namespace bonus_test {
-
-constexpr int kKeyUp = 0xC8;
-constexpr int kKeyDown = 0xD0;
-constexpr int kKeyLeft = 0xCB;
-constexpr int kKeyRight = 0xCD;
-constexpr int kKeyAttack = 0x38;
-constexpr int kKeyRightAlt = 0xB8;
-constexpr int kKeyEnter = 0x1C;
-constexpr int kKeyEscape = 0x01;
 
 inline uint16_t Rgb(int r, int g, int b) { return PackColor(r, g, b, kLayout565); }
 

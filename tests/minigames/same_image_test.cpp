@@ -88,10 +88,10 @@ TEST_P(SameImageMomentTest, AMatchStaysThenFadesAMismatchTurnsBack) {
   int e = 0;
   while (e == a || e == b || e == c || e == d) ++e;
   // a and b match; c and d do not; e is clicked while c and d are open.
-  std::string script = Press(3, kKeyEnter);
+  std::string script = Press(3, kScanReturn);
   script += ClickCard(kPlay, cards[a]) + ClickCard(kPlay + 4, cards[b]);
   script += ClickCard(kPlay + 60, cards[c]) + ClickCard(kPlay + 64, cards[d]) + ClickCard(kPlay + 70, cards[e]);
-  script += Press(kPlay + GetParam().cancelAt, kKeyEscape);
+  script += Press(kPlay + GetParam().cancelAt, kScanEscape);
   Script(script);
   EXPECT_EQ(SameImageScene(), SceneDone);
   EXPECT_EQ(Plays(22), 1);
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, SameImageMomentTest,
 TEST_F(SameImageTest, AMatchedPairStaysFaceUpBeforeItFades) {
   const auto cards = Deal();
   const int b = TwinOf(cards, 0);
-  Script(Press(3, kKeyEnter) + ClickCard(kPlay, cards[0]) + ClickCard(kPlay + 4, cards[b]) +
-         Press(kPlay + 20, kKeyEscape));
+  Script(Press(3, kScanReturn) + ClickCard(kPlay, cards[0]) + ClickCard(kPlay + 4, cards[b]) +
+         Press(kPlay + 20, kScanEscape));
   EXPECT_EQ(SameImageScene(), SceneDone);
   EXPECT_EQ(CardPixel(cards[0]), Face(cards[0]));
   EXPECT_EQ(CardPixel(cards[b]), Face(cards[b]));
@@ -119,7 +119,7 @@ TEST_F(SameImageTest, AMatchedPairStaysFaceUpBeforeItFades) {
 
 TEST_F(SameImageTest, FindingEveryPairWinsALife) {
   const auto cards = Deal();
-  std::string script = Press(3, kKeyEnter);
+  std::string script = Press(3, kScanReturn);
   bool done[kPairCardCount] = {};
   uint32_t at = kPlay;
   for (int i = 0; i < kPairCardCount; ++i) {
@@ -140,9 +140,9 @@ TEST_F(SameImageTest, TheCursorWrapsAndAttackOrRightAltPicks) {
   const auto cards = Deal();
   // Up from row 0 is row 3; attack opens card 15. Left from column 0 is
   // column 4; right Alt opens card 19.
-  std::string script = Press(3, kKeyEnter) + Press(kPlay, kKeyUp) + Press(kPlay + 3, kKeyAttack);
-  script += Press(kPlay + 6, kKeyLeft) + Press(kPlay + 9, kKeyRightAlt);
-  script += Press(kPlay + 14, kKeyEscape);
+  std::string script = Press(3, kScanReturn) + Press(kPlay, kScanUp) + Press(kPlay + 3, kScanLeftAlt);
+  script += Press(kPlay + 6, kScanLeft) + Press(kPlay + 9, kScanRightAlt);
+  script += Press(kPlay + 14, kScanEscape);
   Script(script);
   EXPECT_EQ(SameImageScene(), SceneDone);
   EXPECT_EQ(CardPixel(cards[15]), Face(cards[15]));
@@ -159,8 +159,8 @@ TEST_F(SameImageTest, InTheMouseModeOneClickOpensOnlyTheCardUnderTheMouse) {
   for (const uint32_t hold : {1u, 6u}) {
     SCOPED_TRACE(hold);
     const auto cards = Deal();
-    Script(Press(3, kKeyEnter) + SlowClick(kPlay, cards[7].left + 10, cards[7].top + 10, hold) +
-           Press(kPlay + hold + 6, kKeyEscape));
+    Script(Press(3, kScanReturn) + SlowClick(kPlay, cards[7].left + 10, cards[7].top + 10, hold) +
+           Press(kPlay + hold + 6, kScanEscape));
     EXPECT_EQ(SameImageScene(), SceneDone);
     EXPECT_EQ(CardPixel(cards[7]), Face(cards[7]));
     EXPECT_EQ(CardPixel(cards[0]), Back());
@@ -177,7 +177,7 @@ class SameImageShortTime : public SameImageTest {
 
 TEST_F(SameImageShortTime, TheTimeLimitEndsTheGameWithoutAPrize) {
   Deal();
-  Script(Press(3, kKeyEnter), 1500);
+  Script(Press(3, kScanReturn), 1500);
   EXPECT_EQ(SameImageScene(), SceneDone);
   EXPECT_EQ(runState.lives, 3);
   EXPECT_EQ(Plays(22), 0);
@@ -187,7 +187,7 @@ TEST_F(SameImageShortTime, TheTimeLimitEndsTheGameWithoutAPrize) {
 TEST_F(SameImageTest, CancelInTheIntroGoesOnAndClosingReturns9) {
   Deal();
   // Cancel leaves the intro; the memorise phase then runs until the close.
-  Script(Press(3, kKeyEscape) + "60 close\n");
+  Script(Press(3, kScanEscape) + "60 close\n");
   EXPECT_EQ(SameImageScene(), SceneQuit);
   EXPECT_EQ(PixelAt(5, 5), Board());
 }

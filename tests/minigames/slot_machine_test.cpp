@@ -29,8 +29,8 @@ class SlotMachineTest : public BonusTest {
 };
 
 TEST_F(SlotMachineTest, ConfirmStartsTheReelsAndThreeStopsGiveTheResult) {
-  std::string script = Press(5, kKeyEnter);
-  for (int i = 0; i < 3; ++i) script += Press(40 + 150 * i, kKeyEnter);
+  std::string script = Press(5, kScanReturn);
+  for (int i = 0; i < 3; ++i) script += Press(40 + 150 * i, kScanReturn);
   Script(script, 2000);
   EXPECT_EQ(SlotMachineScene(), SceneDone);
   // The last frame shows the result panel over the reels, all at rest.
@@ -45,7 +45,7 @@ TEST_F(SlotMachineTest, ConfirmStartsTheReelsAndThreeStopsGiveTheResult) {
 }
 
 TEST_F(SlotMachineTest, TheFirstStopTakesReelZeroAndPressesWhileTheLeverMovesAreIgnored) {
-  Script(Press(5, kKeyEnter) + Press(40, kKeyEnter) + Press(44, kKeyEnter) + Press(48, kKeyEnter) +
+  Script(Press(5, kScanReturn) + Press(40, kScanReturn) + Press(44, kScanReturn) + Press(48, kScanReturn) +
          "170 close\n");
   EXPECT_EQ(SlotMachineScene(), SceneQuit);
   EXPECT_TRUE(AtRest(0));
@@ -71,7 +71,7 @@ TEST_P(SlotPrizeTest, ThreeEqualSymbolsPayTheirPrize) {
   debugMode = 1;
   const SymbolPrize& p = GetParam();
   // The debug key puts all reels on the symbol; confirm then speeds up any count.
-  Script(Press(5, kBonusDebugKeyReels + p.symbol) + Press(30, kKeyEnter) + Press(300, kKeyEnter), 3000);
+  Script(Press(5, kBonusDebugKeyReels + p.symbol) + Press(30, kScanReturn) + Press(300, kScanReturn), 3000);
   EXPECT_EQ(SlotMachineScene(), SceneDone);
   EXPECT_EQ(runState.lives, p.lives);
   EXPECT_EQ(runState.coins, p.coins);
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Symbols, SlotPrizeTest,
 
 TEST_F(SlotMachineTest, ThePauseMenuResumesOrEndsTheGameWithItsCode) {
   // Without its pictures the menu fails, and its code ends the machine.
-  Script(Press(5, kKeyEscape), 200);
+  Script(Press(5, kScanEscape), 200);
   EXPECT_EQ(SlotMachineScene(), SceneQuit);
   const std::vector<std::string> boxes = Boxes();
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Load Title BG failed !!!"), boxes.end());
@@ -107,7 +107,7 @@ TEST_F(SlotMachineTest, ResumingFromThePauseMenuGoesOnPlaying) {
   ASSERT_TRUE(SaveMapFile("Data//Menu//MainMenu.map", menu));
   ASSERT_TRUE(SaveSpriteFile("Data//Menu//MainMenu.spr", Numbered(30, 6, 6, 8)));
   // Cancel opens the menu; cancel on its top page resumes.
-  Script(Press(5, kKeyEscape) + Press(40, kKeyEscape) + "120 close\n");
+  Script(Press(5, kScanEscape) + Press(40, kScanEscape) + "120 close\n");
   EXPECT_EQ(SlotMachineScene(), SceneQuit);
   EXPECT_EQ(PixelAt(5, 5), Colour(0, kTagSlot));
 }

@@ -94,7 +94,7 @@ TEST_F(SpotDifferenceTest, AClickOnAFoundSpotDoesNothingAndAMissShowsInBothPanes
   const Point c = SpotCentre(p, 0, false);
   const Point miss = EmptyPoint(p, 0);
   std::string script = Click(5, c.x, c.y) + Click(10, c.x + 295, c.y) + Click(15, miss.x + 295, miss.y);
-  script += Press(24, kKeyEscape);
+  script += Press(24, kScanEscape);
   Script(script);
   EXPECT_EQ(SpotDifferenceScene(), SceneDone);
   EXPECT_EQ(Plays(22), 1);
@@ -116,7 +116,7 @@ TEST_F(SpotDifferenceTest, InTheMouseModeOneClickPicksOnce) {
   const int32_t p = ChosenPicture();
   const Point c = SpotCentre(p, 0, false);
   const Point miss = EmptyPoint(p, 0);
-  Script(SlowClick(5, miss.x, miss.y, 6) + SlowClick(20, c.x, c.y, 4) + Press(34, kKeyEscape));
+  Script(SlowClick(5, miss.x, miss.y, 6) + SlowClick(20, c.x, c.y, 4) + Press(34, kScanEscape));
   EXPECT_EQ(SpotDifferenceScene(), SceneDone);
   EXPECT_EQ(Plays(23), 1);
   EXPECT_EQ(Plays(22), 1);
@@ -144,9 +144,9 @@ TEST_F(SpotDifferenceTest, TenMissesFillTheMarkersAndTheEleventhOnlySounds) {
   for (int i = 0; i < 11; ++i) {
     script += std::to_string(4 + 2 * i) + " mouse-move " + std::to_string(points[i].x) + " " +
               std::to_string(points[i].y) + "\n";
-    script += Press(4 + 2 * i, kKeyEnter);
+    script += Press(4 + 2 * i, kScanReturn);
   }
-  script += Press(28, kKeyEscape);
+  script += Press(28, kScanEscape);
   Script(script);
   EXPECT_EQ(SpotDifferenceScene(), SceneDone);
   EXPECT_EQ(Plays(23), 11);
@@ -161,7 +161,7 @@ TEST_F(SpotDifferenceTest, TenMissesFillTheMarkersAndTheEleventhOnlySounds) {
 TEST_F(SpotDifferenceTest, InTheGapAClickIsNoPickButConfirmIsAMiss) {
   ChosenPicture();
   std::string script = Click(5, 320, 200);
-  script += Press(12, kKeyEnter) + Press(16, kKeyEscape);
+  script += Press(12, kScanReturn) + Press(16, kScanEscape);
   Script(script);
   EXPECT_EQ(SpotDifferenceScene(), SceneDone);
   EXPECT_EQ(Plays(23), 1);
@@ -180,7 +180,7 @@ TEST_F(SpotDifferenceTest, CancelDuringTheCountUpKeepsWhatWasCounted) {
     script += Click(5 + 4 * i, c.x, c.y);
   }
   // Seven found, three left when the time runs out: the score prize, 125 a frame.
-  script += Press(40, kBonusDebugKeyTime) + Press(55, kKeyEscape);
+  script += Press(40, kBonusDebugKeyTime) + Press(55, kScanEscape);
   Script(script);
   EXPECT_EQ(SpotDifferenceScene(), SceneDone);
   EXPECT_GT(runState.score, 0);
@@ -231,18 +231,18 @@ TEST_F(SpotDifferenceTest, TheDirectionKeysMoveTheCursorAndAttackPicks) {
   const int dy = (c.y - 208) / 5;
   std::string script;
   if (dx != 0) {
-    const int key = dx > 0 ? kKeyRight : kKeyLeft;
+    const int key = dx > 0 ? kScanRight : kScanLeft;
     script += "3 key-down " + std::to_string(key) + "\n" + std::to_string(3 + std::abs(dx)) + " key-up " +
               std::to_string(key) + "\n";
   }
   const uint32_t t = 5 + std::abs(dx);
   if (dy != 0) {
-    const int key = dy > 0 ? kKeyDown : kKeyUp;
+    const int key = dy > 0 ? kScanDown : kScanUp;
     script += std::to_string(t) + " key-down " + std::to_string(key) + "\n" + std::to_string(t + std::abs(dy)) +
               " key-up " + std::to_string(key) + "\n";
   }
-  script += Press(t + std::abs(dy) + 3, kKeyAttack);
-  script += Press(t + std::abs(dy) + 8, kKeyEscape);
+  script += Press(t + std::abs(dy) + 3, kScanLeftAlt);
+  script += Press(t + std::abs(dy) + 8, kScanEscape);
   Script(script);
   EXPECT_EQ(SpotDifferenceScene(), SceneDone);
   EXPECT_EQ(Plays(22), 1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scene_codes.h"
+#include "input/key_latches.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "round/round_end.h"
@@ -11,10 +12,6 @@
 
 namespace roundcore_test {
 namespace {
-
-constexpr int kKeyEnter = 0x1C;
-constexpr int kKeyEscape = 0x01;
-constexpr int kKeySpace = 57;
 
 MapSpec Backdrop() {
   MapSpec map;
@@ -58,11 +55,11 @@ TEST_F(EndScreensTest, GameOverOffersTenSecondsToContinue) {
 }
 
 TEST_F(EndScreensTest, GameOverAnswersConfirmAndCancel) {
-  Script(Press(5, kKeyEnter));
+  Script(Press(5, kScanReturn));
   EXPECT_EQ(GameOverScene(), SceneContinue);
   Script("3 quit\n");
   EXPECT_EQ(GameOverScene(), SceneQuit);
-  Script("5 key-down " + std::to_string(kKeyEscape) + "\n");
+  Script("5 key-down " + std::to_string(kScanEscape) + "\n");
   const uint32_t start = plat::NowMs();
   EXPECT_EQ(GameOverScene(), SceneMainMenu);
   EXPECT_LT(plat::NowMs() - start, 1000u);
@@ -89,7 +86,7 @@ TEST_F(EndScreensTest, TheStageBonusAddsTheExactValuesWhetherWatchedOrSkipped) {
     std::string script;
   } cases[] = {
       {"all watched", ""},
-      {"Space in the middle of the third line", Press(66, kKeySpace)},
+      {"Space in the middle of the third line", Press(66, kScanSpace)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,7 +102,7 @@ TEST_F(EndScreensTest, TheStageBonusAddsTheExactValuesWhetherWatchedOrSkipped) {
 }
 
 TEST_F(EndScreensTest, ConfirmAddsTheExactValuesAndLeaves) {
-  Script(Press(3, kKeyEnter) + Press(10, kKeyEnter));
+  Script(Press(3, kScanReturn) + Press(10, kScanReturn));
   const uint32_t start = plat::NowMs();
   EXPECT_EQ(StageBonusScene(), SceneDone);
   EXPECT_EQ(runState.score, 1000 + 300 + 250 + 200 + 0);
@@ -114,7 +111,7 @@ TEST_F(EndScreensTest, ConfirmAddsTheExactValuesAndLeaves) {
 
 TEST_F(EndScreensTest, SpaceSkipsToTheNextLine) {
   runState.killBonus = 500;
-  Script(Press(2, kKeySpace) + Press(6, kKeySpace) + Press(10, kKeySpace) + Press(14, kKeySpace), 5000);
+  Script(Press(2, kScanSpace) + Press(6, kScanSpace) + Press(10, kScanSpace) + Press(14, kScanSpace), 5000);
   EXPECT_EQ(StageBonusScene(), SceneDone);
   EXPECT_EQ(runState.score, 1000 + 300 + 250 + 200 + 500);
 }
