@@ -66,7 +66,7 @@ void Think(int32_t index, EnemyTilePos tile) {
     return;
   }
   if (e.noticeCount == 0) {
-    PlaySoundEffect(kSoundEnemyNotice, 0);
+    PlaySoundEffect(kSoundNotice, 0);
     e.alerted = 1;
   }
   e.noticeCount += 1;

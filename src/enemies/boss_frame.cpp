@@ -96,9 +96,9 @@ void RunBossDeathSequence(int32_t index, const BossDeathParams& params) {
     const int32_t ex = boss.x + kExplosionSpread * (GameRand() % 10);
     const int32_t ey = boss.y + kExplosionSpread * (GameRand() % 10) + params.explosionDy;
     SpawnOwnedEffect(boss.linkedEffect, kEffectOnce, ex, ey, kEffectBossExplosionA, 0);
-    PlaySoundEffect(kSoundBossExplosionA, 0);
+    PlaySoundEffect(kSoundBlast, 0);
     SpawnEffect(kEffectOnce, ex - kSecondBlastOffset, ey - kSecondBlastOffset, kEffectBossExplosionB, 0);
-    PlaySoundEffect(kSoundBossExplosionB, 0);
+    PlaySoundEffect(kSoundExplosion, 0);
     explosions += 1;
   }
   AddBossDrawEntry(index);

@@ -12,6 +12,9 @@
 #pragma once
 #include <cstdint>
 
+#include "round/effects.h"
+#include "shell/sound_ids.h"
+
 class GameObject;
 
 // Set by boss 1 when it stops to attack, cleared by every boss handler 4000 ms
@@ -31,11 +34,6 @@ extern int32_t bossAttackLock;
 constexpr int32_t kBossKindCount = 9;
 extern int32_t explosionCount[kBossKindCount];
 
-// Sounds and effects of the death sequence.
-constexpr int32_t kSoundBossExplosionA = 42;
-constexpr int32_t kSoundBossExplosionB = 41;
-constexpr int32_t kEffectBossExplosionA = 28;
-constexpr int32_t kEffectBossExplosionB = 18;
 // The explosions before the item shower.
 constexpr int32_t kBossExplosionsBeforeShower = 3;  // the shower comes once the count exceeds this
 // The attack lock frees this long after stateTime.

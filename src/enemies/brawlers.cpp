@@ -74,7 +74,7 @@ void CountNotice(GameObject& e) {
   if (e.gaveUp != 0) return;
   e.noticeCount += 1;
   if (e.warned == 0) {
-    PlaySoundEffect(kSoundEnemyNotice, 0);
+    PlaySoundEffect(kSoundNotice, 0);
     e.warned = 1;
     e.alerted = 1;
   }
@@ -183,7 +183,7 @@ void HoldStep(int32_t index, EnemyTilePos) {
   hurtTime = plat::NowMs();
   player.invulnerable = 1;
   player.hp -= kHoldExplodeDamage;
-  RestartSoundEffect(kSoundEnemyExplode, 0);
+  RestartSoundEffect(kSoundBlast, 0);
 }
 
 void BeamThink(int32_t index, EnemyTilePos tile) {

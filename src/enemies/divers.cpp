@@ -34,7 +34,7 @@ void DiverExplode(GameObject& e) {
   GameObject& player = roundPool[0];
   e.active = 0;
   SpawnEffect(kEffectOnce, e.x, e.y, kEffectBlast, 1);
-  PlaySoundEffect(kSoundEnemyExplode, 0);
+  PlaySoundEffect(kSoundBlast, 0);
   SpawnItem(kItemDrop, e.x, e.y, e.dropItem, kDropPower);
   if (player.shield == 0) {
     player.state = kStateHurt;

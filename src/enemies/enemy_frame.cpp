@@ -334,7 +334,7 @@ void StunEnd(GameObject& enemy, const EnemyKindValues& values) {
   if (IsWalkingFamily(values.family) && enemy.carryIndex == 0) {
     enemy.linkedEffect = SpawnEffect(kEffectLoop, enemy.x, enemy.y - values.starsOffset, kEffectDizzyStars, 0);
     enemy.carryIndex = 1;
-    PlaySoundEffect(kSoundEnemyDizzy, 0);
+    PlaySoundEffect(kSoundDizzy, 0);
   }
   enemy.stateTime = static_cast<int32_t>(plat::NowMs());
 }
@@ -417,7 +417,7 @@ void RunCatchableEnemyFrame(int32_t index, const EnemyFamilyHooks& hooks) {
   if (hooks.prepareSensor != nullptr) hooks.prepareSensor(index, tile);
   if (enemy.state == kStateStunned && enemy.animation != kEnemyAnimStunned) {
     enemy.SetAnimation(kEnemyAnimStunned);
-    PlaySoundEffect(kSoundEnemyStunned, 0);
+    PlaySoundEffect(kSoundStunned, 0);
   }
   if (enemy.state == kStateHit && enemy.animation != kEnemyAnimHit) {
     enemy.SetAnimation(kEnemyAnimHit);
@@ -467,5 +467,5 @@ void DefeatEnemy(int32_t index) {
     itemPool[slot].linkedEffect = glow != -1 ? SpawnEffect(kEffectLoop, dropX, dropY, glow, 1) : -1;
   }
   SpawnEffect(kEffectOnce, dropX, dropY, kEffectEnemyExplosion, 0);
-  PlaySoundEffect(kSoundEnemyDefeated, 0);
+  PlaySoundEffect(kSoundExplosion, 0);
 }

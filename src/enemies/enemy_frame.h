@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "round/effects.h"
+#include "shell/sound_ids.h"
 
 class GameObject;
 
@@ -23,18 +25,6 @@ constexpr int32_t kEnemyAnimHit = 2;
 constexpr int32_t kEnemyAnimStunned = 3;
 constexpr int32_t kEnemyAnimDizzy = 4;
 constexpr int32_t kEnemyAnimHold = 5;
-
-// Sounds of the shared reactions.
-constexpr int32_t kSoundEnemyNotice = 38;
-constexpr int32_t kSoundEnemyStunned = 39;
-constexpr int32_t kSoundEnemyDizzy = 40;
-constexpr int32_t kSoundEnemyDefeated = 41;
-constexpr int32_t kSoundEnemyExplode = 42;
-
-// Effect types.
-constexpr int32_t kEffectDizzyStars = 24;
-constexpr int32_t kEffectEnemyExplosion = 19;
-constexpr int32_t kEffectBlast = 35;
 
 // A dizzy spell lasts this long (wall-clock milliseconds).
 constexpr uint32_t kDizzyDurationMs = 4000;

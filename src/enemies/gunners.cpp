@@ -61,7 +61,7 @@ void Think(int32_t index, EnemyTilePos tile) {
   if (playerNoticed) {
     e.noticeCount += 1;
     if (e.gaveUp == 0 && e.warned == 0) {
-      PlaySoundEffect(kSoundEnemyNotice, 0);
+      PlaySoundEffect(kSoundNotice, 0);
       e.warned = 1;
       e.alerted = 1;
     }

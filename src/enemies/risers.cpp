@@ -209,7 +209,7 @@ void UpdateDropper(int32_t index) {
         PlayerCanBeNoticed() && CanSeePlayer(e.rect.right, e.rect.bottom, eyeX, eyeY, kDropperSight) == 1;
     if (sighted) {
       if (e.noticeCount == 0) {
-        PlaySoundEffect(kSoundEnemyNotice, 0);
+        PlaySoundEffect(kSoundNotice, 0);
         e.alerted = 1;
       }
       e.noticeCount += 1;

@@ -6,13 +6,10 @@
 #include "frontend/title_menu.h"
 #include "input/mouse_state.h"
 #include "platform/window.h"
+#include "shell/sound_ids.h"
 
 constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
-
-// Menu sounds.
-constexpr int32_t kSoundMenuChoose = 17;
-constexpr int32_t kSoundMenuMove = 18;
 
 plat::Rect ButtonRect(const MenuButton& button);
 bool PointInButton(const MenuButton& button, const MousePoint& point);

@@ -162,7 +162,7 @@ void FireChargeShot() {
   const int32_t dir = Facing(p);
   const int32_t startX = p.x + dir * 20;
   const int32_t y = p.y - 40;
-  SpawnProjectile(kChargeShotKind, startX, y, startX + dir * kChargeReach[level], y, 0, 0);
+  SpawnProjectile(kShotCharged, startX, y, startX + dir * kChargeReach[level], y, 0, 0);
   SpawnEffect(kEffectOnce, startX, y, kChargeFlashEffect, 0);
 }
 
@@ -183,11 +183,11 @@ void PlayerChargeEvent(int32_t lostAction, int stopHum) {
     const int32_t gx = p.mirror != 0 ? p.x + 20 : p.x - 20;
     const int32_t gy = p.y - 10;
     if (p.chargeCount == 0) {
-      p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kChargeGlowEffect, 0);
+      p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kEffectChargeGlow, 0);
     } else {
       GlowOff(p);
-      SpawnEffect(kEffectOnce, gx, gy, kChargeGlowEffect, 0);
-      p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kChargeGlowNextEffect, 0);
+      SpawnEffect(kEffectOnce, gx, gy, kEffectChargeGlow, 0);
+      p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kEffectChargeGlowNext, 0);
     }
     p.bossFlag = 1;
     PlaySoundEffect(7, 0);

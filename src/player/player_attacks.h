@@ -5,15 +5,16 @@
 #pragma once
 #include <cstdint>
 
+#include "round/projectiles.h"
+
 // Flags kept by the player code (process-wide).
 extern int32_t doubleTap;      // a double tap is pending
 extern int32_t chargeReady;    // the attack input was held long enough to charge
 extern int32_t shotAlternate;  // 1 or 2: the next double-tap shot's action; 1 at start
 
 // Shot kinds by weapon level.
-constexpr int kForwardShotKind[3] = {2, 15, 17};
-constexpr int kUpwardShotKind[3] = {3, 16, 18};
-constexpr int kChargeShotKind = 14;
+constexpr int kForwardShotKind[3] = {kShotPlayerForward0, kShotPlayerForward1, kShotPlayerForward2};
+constexpr int kUpwardShotKind[3] = {kShotPlayerUp0, kShotPlayerUp1, kShotPlayerUp2};
 
 // The double-tap and charge-ready flags from the attack input words; run
 // every frame just before PlayerAttack.

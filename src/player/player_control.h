@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "round/effects.h"
+
 class GameObject;
 
 // The player's action ids: the animation indices of the hero's animation set.
@@ -52,10 +54,9 @@ constexpr int32_t kSpriteFlightTrail = 19;  // action 30: the flight trail
 constexpr int32_t kSpriteUpShot = 53;       // action 20: the upward shot
 constexpr int32_t kSpriteChargeGlow = 57;   // action 34: a charge step's glow
 
-// Effect types the player holds in its linkedEffect.
-constexpr int32_t kChargeGlowEffect = 8;      // the first charge step's glow
-constexpr int32_t kChargeGlowNextEffect = 9;  // the glow of the later steps
-constexpr int32_t kFlightTrailEffect = 32;    // the flight's trail, played once
+// The flight's trail (an effect type of round/effects.h), under the name the
+// side-view control code uses.
+constexpr int32_t kFlightTrailEffect = kEffectFlightTrail;
 constexpr int32_t kSpriteRelease = 60;      // actions 21 and 35: the blast / the charge shot
 
 // Module state (process-wide).

@@ -63,6 +63,20 @@ constexpr int32_t kKindDropperFirst = 31;
 constexpr int32_t kKindDropperLast = 32;
 constexpr int32_t kRoundObjectKindCount = 33;
 
+// Single kinds, named like their handlers (kKindBomber21 runs UpdateBomber21).
+enum RoundObjectKind : int32_t {
+  kKindBoss1 = 1, kKindBoss2, kKindBoss3, kKindBoss4, kKindBoss5, kKindBoss6, kKindBoss7, kKindBoss8,
+  kKindLaneBoss = 1,  // the lane rounds' boss takes boss 1's kind
+  kKindBrawler09 = 9, kKindBrawler10, kKindBrawler11, kKindBrawler12, kKindBrawler13, kKindBrawler14,
+  kKindBrawler15, kKindBrawler16,
+  kKindGunner17 = 17, kKindGunner18, kKindGunner19, kKindGunner20,
+  kKindBomber21 = 21, kKindBomber22, kKindBomber23, kKindBomber24,
+  kKindDiver25 = 25, kKindDiver26,
+  kKindSwooper27 = 27, kKindSwooper28,
+  kKindRiserShooter29 = 29, kKindRiserShooter30,
+  kKindDropper31 = 31, kKindDropper32,
+};
+
 // Values of the state field of round objects.
 constexpr int32_t kStateNormal = 0;
 constexpr int32_t kStateHurt = 1;

@@ -29,7 +29,7 @@ TEST_F(BrawlerTest, NoticesWaitsThirtyFramesThenChargesAtEightPixels) {
   EXPECT_EQ(E(b).warned, 1);
   EXPECT_EQ(E(b).alerted, 1);
   EXPECT_EQ(E(b).paramX, 350 + 80);
-  EXPECT_EQ(Sounds(), std::vector<int>{kSoundEnemyNotice});
+  EXPECT_EQ(Sounds(), std::vector<int>{kSoundNotice});
   Frames(29);
   EXPECT_EQ(E(b).x, 200) << "it stands while it notices";
   EXPECT_EQ(E(b).animation, kEnemyAnimWalk);
@@ -109,7 +109,7 @@ TEST_F(BrawlerTest, PassingTheTargetGivesUpAndFreezesWhileTheMarkerShows) {
   E(b).gaveUp = 0;  // the marker has finished
   Frame();
   EXPECT_EQ(E(b).noticeCount, 1);
-  EXPECT_TRUE(Played(kSoundEnemyNotice));
+  EXPECT_TRUE(Played(kSoundNotice));
 }
 
 TEST_F(BrawlerTest, ChargeEndsWhenThePlayerIsGoneAndNoTargetIsLeft) {
@@ -197,7 +197,7 @@ TEST_F(BrawlerTest, ExplodingGrabberAfter120FramesHurtsThePlayerWithoutScore) {
   EXPECT_EQ(Player().invulnerable, 1);
   EXPECT_EQ(hurtTime, plat::NowMs());
   EXPECT_EQ(EffectsOfType(kEffectBlast), 1);
-  EXPECT_TRUE(Played(kSoundEnemyExplode));
+  EXPECT_TRUE(Played(kSoundBlast));
 }
 
 TEST_F(BrawlerTest, BeamCasterFiresTwoBeamsOncePerAttackLoop) {

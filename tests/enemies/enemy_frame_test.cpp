@@ -89,7 +89,7 @@ TEST_F(EnemyFrameTest, StunThenDizzyWithStarsThenWalkAgain) {
   Player().animation = PlayerStompBounce;
   Frame();
   EXPECT_EQ(E(b).animation, kEnemyAnimStunned);
-  EXPECT_TRUE(Played(kSoundEnemyStunned));
+  EXPECT_TRUE(Played(kSoundStunned));
   Frames(10);
   EXPECT_EQ(E(b).animation, kEnemyAnimStunned) << "held while the player's bounce lasts";
   EXPECT_EQ(E(b).stateTime, 0);
@@ -102,7 +102,7 @@ TEST_F(EnemyFrameTest, StunThenDizzyWithStarsThenWalkAgain) {
   ASSERT_NE(E(b).linkedEffect, -1);
   EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 1);
   EXPECT_EQ(effectPool[E(b).linkedEffect].y, kGround - 40);
-  EXPECT_TRUE(Played(kSoundEnemyDizzy));
+  EXPECT_TRUE(Played(kSoundDizzy));
   EXPECT_EQ(static_cast<uint32_t>(E(b).stateTime), plat::NowMs());
   const int32_t x = E(b).x;
   EXPECT_EQ(E(b).rect.top, kGround - 40 - 30) << "raised for the frame the spell starts";
@@ -118,7 +118,7 @@ TEST_F(EnemyFrameTest, StunThenDizzyWithStarsThenWalkAgain) {
   Frame();
   EXPECT_EQ(E(b).animation, kEnemyAnimDizzy);
   EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 1);
-  EXPECT_FALSE(Played(kSoundEnemyDizzy));
+  EXPECT_FALSE(Played(kSoundDizzy));
   AdvanceMs(3999);
   Frame();
   EXPECT_EQ(E(b).animation, kEnemyAnimDizzy);
@@ -343,7 +343,7 @@ TEST_F(DefeatTest, ScoresPopsUpDropsWithGlowExplodesAndSounds) {
   EXPECT_EQ(effectPool[item.linkedEffect].spriteSet, &effectSpriteSets[glow].sprites);
   EXPECT_EQ(effectPool[item.linkedEffect].kind, kEffectLoop);
   EXPECT_EQ(EffectsOfType(kEffectEnemyExplosion), 1);
-  EXPECT_EQ(Sounds(), std::vector<int>{kSoundEnemyDefeated});
+  EXPECT_EQ(Sounds(), std::vector<int>{kSoundExplosion});
 }
 
 TEST_F(DefeatTest, FullPoolsStillScoreAndExplode) {
@@ -357,7 +357,7 @@ TEST_F(DefeatTest, FullPoolsStillScoreAndExplode) {
   EXPECT_EQ(scorePopups[9].value, 5);
   EXPECT_EQ(EffectsOfType(kEffectEnemyExplosion), 1);
   EXPECT_EQ(effectPool[0].y, 160);
-  EXPECT_TRUE(Played(kSoundEnemyDefeated));
+  EXPECT_TRUE(Played(kSoundExplosion));
 }
 
 TEST_F(DefeatTest, NoGlowForAPlainItem) {

@@ -85,7 +85,7 @@ TEST_F(FlierTest, DiverChargesAtThePlayerAndExplodesOnContact) {
   EXPECT_EQ(itemPool[0].dropItem, 4);
   EXPECT_EQ(itemPool[0].kind, kItemDrop);
   EXPECT_EQ(itemPool[0].linkedEffect, -1) << "no glow";
-  EXPECT_TRUE(Played(kSoundEnemyExplode));
+  EXPECT_TRUE(Played(kSoundBlast));
   EXPECT_EQ(runState.score, 0);
 }
 
@@ -255,7 +255,7 @@ TEST_F(FlierTest, DropperHoversHomesInAndDropsOntoTheFloor) {
   E(d).patrolCount = 50;
   Frame();
   EXPECT_EQ(E(d).alerted, 1);
-  EXPECT_EQ(Sounds(), std::vector<int>{kSoundEnemyNotice});
+  EXPECT_EQ(Sounds(), std::vector<int>{kSoundNotice});
   Frames(39);
   EXPECT_EQ(E(d).x, 400) << "it hovers 40 frames";
   Frame();
@@ -276,7 +276,7 @@ TEST_F(FlierTest, DropperHoversHomesInAndDropsOntoTheFloor) {
   EXPECT_EQ(Sounds(), std::vector<int>{43});
   Frame();
   EXPECT_EQ(E(d).x, 322) << "it hovers again";
-  EXPECT_TRUE(Played(kSoundEnemyNotice));
+  EXPECT_TRUE(Played(kSoundNotice));
 }
 
 TEST_F(FlierTest, DropperOverAGapAimsAtTheFloorBelowAndKind32TrailsAnEffect) {

@@ -39,7 +39,7 @@ TEST_F(ShooterTest, GunnerNoticesAttacksAndShootsWhereThePlayerIsAtTheEnd) {
   Frame();
   EXPECT_EQ(E(g).noticeCount, 1);
   EXPECT_EQ(E(g).alerted, 1);
-  EXPECT_EQ(Sounds(), std::vector<int>{kSoundEnemyNotice});
+  EXPECT_EQ(Sounds(), std::vector<int>{kSoundNotice});
   Frames(29);
   EXPECT_EQ(E(g).x, 200);
   EXPECT_EQ(E(g).animation, kEnemyAnimWalk);
@@ -70,7 +70,7 @@ TEST_F(ShooterTest, GunnerIgnoresAPlayerBehindItOrInvulnerable) {
   Frames(40);
   EXPECT_EQ(E(g).noticeCount, 0);
   EXPECT_GT(E(g).x, 500) << "it patrols on";
-  EXPECT_FALSE(Played(kSoundEnemyNotice));
+  EXPECT_FALSE(Played(kSoundNotice));
   const int front = AddEnemy(18, 300, kGround, 0);
   Player().invulnerable = 1;
   Frame();
@@ -118,7 +118,7 @@ TEST_F(ShooterTest, GunnerGivesUpWhenThePlayerLeavesEarly) {
   playerHidden = 0;
   Frame();
   EXPECT_EQ(E(g).noticeCount, 1);
-  EXPECT_FALSE(Played(kSoundEnemyNotice)) << "no notice sound while the give-up is set";
+  EXPECT_FALSE(Played(kSoundNotice)) << "no notice sound while the give-up is set";
 }
 
 TEST_F(ShooterTest, LateRectangleKindsKeepTheirRectangleWhilePaused) {
@@ -142,7 +142,7 @@ TEST_F(ShooterTest, BomberWatchesApproachesAndDropsAtOnce) {
   Frame();
   EXPECT_EQ(E(b).noticeCount, 1);
   EXPECT_EQ(E(b).alerted, 1);
-  EXPECT_EQ(Sounds(), std::vector<int>{kSoundEnemyNotice});
+  EXPECT_EQ(Sounds(), std::vector<int>{kSoundNotice});
   Frames(39);
   EXPECT_EQ(E(b).x, 400) << "it watches 40 frames";
   Frame();

@@ -170,7 +170,7 @@ TEST_F(EnemyCombatTest, AHitEndsADizzySpellAndTheNextSpellShowsItsStarsAgain) {
   E(b).hp = 1000;
   ASSERT_NO_FATAL_FAILURE(StompUntilDizzy(b));
   EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 1);
-  EXPECT_TRUE(Played(kSoundEnemyDizzy));
+  EXPECT_TRUE(Played(kSoundDizzy));
 
   ShootEnemy(b);
   ASSERT_EQ(E(b).state, kStateHit) << "the shot hit the dizzy enemy";
@@ -184,7 +184,7 @@ TEST_F(EnemyCombatTest, AHitEndsADizzySpellAndTheNextSpellShowsItsStarsAgain) {
   ASSERT_NO_FATAL_FAILURE(StompUntilDizzy(b));
   EXPECT_EQ(EffectsOfType(kEffectDizzyStars), 1) << "the next spell shows its stars";
   EXPECT_NE(E(b).linkedEffect, -1);
-  EXPECT_TRUE(Played(kSoundEnemyDizzy));
+  EXPECT_TRUE(Played(kSoundDizzy));
 }
 
 // The wide attack's beams beat every enemy in front of the player; a dizzy

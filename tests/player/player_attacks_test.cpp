@@ -158,12 +158,12 @@ TEST_F(PlayerAttackTest, AFullChargeFiresTheChargeShot) {
   plat::headless::SetClock(pressed + 2500);
   ReleaseAttack();
   bool released = false;
-  for (int i = 0; i < 40 && Shot(kChargeShotKind) == nullptr; ++i) {
+  for (int i = 0; i < 40 && Shot(kShotCharged) == nullptr; ++i) {
     Tick();
     released = released || p.animation == PlayerChargeRelease;
   }
   EXPECT_TRUE(released);
-  const GameObject* shot = Shot(kChargeShotKind);
+  const GameObject* shot = Shot(kShotCharged);
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->x, p.x + 20);
   EXPECT_EQ(shot->y, p.y - 40);
@@ -190,9 +190,9 @@ TEST_F(PlayerAttackTest, ReleasingBeforeTwoSecondsLosesTheCharge) {
   EXPECT_EQ(p.animation, PlayerStand);
   EXPECT_EQ(p.chargeCount, 0);
   EXPECT_EQ(attackPressStamp, 0u);
-  EXPECT_EQ(Shot(kChargeShotKind), nullptr);
+  EXPECT_EQ(Shot(kShotCharged), nullptr);
   Tick(30);
-  EXPECT_EQ(Shot(kChargeShotKind), nullptr);
+  EXPECT_EQ(Shot(kShotCharged), nullptr);
 }
 
 // A double tap fires at once after a standing shot; the next double tap
