@@ -1,5 +1,5 @@
 // Sprite pictures for the demo tree, drawn from simple shapes and a 5 x 7
-// digit font. Pixels are 5-6-5; 0 is transparent in run-length pictures.
+// block font (capital letters, digits and a few marks). Pixels are 5-6-5; 0 is transparent in run-length pictures.
 // Other demo parts can use these to make their own sets.
 #pragma once
 #include <algorithm>
@@ -49,8 +49,10 @@ struct Canvas {
         if (d <= r * r && d >= inner * inner) Put(x, y, c);
       }
   }
-  // A glyph of the 5 x 7 font (digits, '-', '!', '?', '%', 'x', '+', ':') at
-  // (x, y), each font pixel scale x scale.
+  // A glyph of the 5 x 7 font at (x, y), each font pixel scale x scale: 'A' to
+  // 'Z', digits, '-', '!', '?', '%', '+', ':', '.', ',', '/', '(', ')', '\'',
+  // '=', '<', '>', and the marks 'x' (times), '^' (up) and 'v' (down). Other
+  // characters (space) draw nothing.
   void Glyph(char ch, int32_t x, int32_t y, int32_t scale, uint16_t c);
   void Text(const std::string& text, int32_t x, int32_t y, int32_t scale, uint16_t c) {
     for (size_t i = 0; i < text.size(); ++i) Glyph(text[i], x + static_cast<int32_t>(i) * 6 * scale, y, scale, c);
@@ -65,6 +67,34 @@ struct Canvas {
 };
 
 inline const char* const* GlyphRows(char ch) {
+  static const char* const kLetters[26][7] = {
+      {"01110", "10001", "10001", "11111", "10001", "10001", "10001"},  // A
+      {"11110", "10001", "10001", "11110", "10001", "10001", "11110"},  // B
+      {"01111", "10000", "10000", "10000", "10000", "10000", "01111"},  // C
+      {"11110", "10001", "10001", "10001", "10001", "10001", "11110"},  // D
+      {"11111", "10000", "10000", "11110", "10000", "10000", "11111"},  // E
+      {"11111", "10000", "10000", "11110", "10000", "10000", "10000"},  // F
+      {"01111", "10000", "10000", "10011", "10001", "10001", "01111"},  // G
+      {"10001", "10001", "10001", "11111", "10001", "10001", "10001"},  // H
+      {"11111", "00100", "00100", "00100", "00100", "00100", "11111"},  // I
+      {"00111", "00010", "00010", "00010", "00010", "10010", "01100"},  // J
+      {"10001", "10010", "10100", "11000", "10100", "10010", "10001"},  // K
+      {"10000", "10000", "10000", "10000", "10000", "10000", "11111"},  // L
+      {"10001", "11011", "10101", "10101", "10001", "10001", "10001"},  // M
+      {"10001", "11001", "10101", "10011", "10001", "10001", "10001"},  // N
+      {"01110", "10001", "10001", "10001", "10001", "10001", "01110"},  // O
+      {"11110", "10001", "10001", "11110", "10000", "10000", "10000"},  // P
+      {"01110", "10001", "10001", "10001", "10101", "10010", "01101"},  // Q
+      {"11110", "10001", "10001", "11110", "10100", "10010", "10001"},  // R
+      {"01111", "10000", "10000", "01110", "00001", "00001", "11110"},  // S
+      {"11111", "00100", "00100", "00100", "00100", "00100", "00100"},  // T
+      {"10001", "10001", "10001", "10001", "10001", "10001", "01110"},  // U
+      {"10001", "10001", "10001", "10001", "10001", "01010", "00100"},  // V
+      {"10001", "10001", "10001", "10101", "10101", "11011", "10001"},  // W
+      {"10001", "10001", "01010", "00100", "01010", "10001", "10001"},  // X
+      {"10001", "10001", "01010", "00100", "00100", "00100", "00100"},  // Y
+      {"11111", "00001", "00010", "00100", "01000", "10000", "11111"},  // Z
+  };
   static const char* const kDigits[10][7] = {
       {"01110", "10001", "10011", "10101", "11001", "10001", "01110"},
       {"00100", "01100", "00100", "00100", "00100", "00100", "01110"},
@@ -77,24 +107,36 @@ inline const char* const* GlyphRows(char ch) {
       {"01110", "10001", "10001", "01110", "10001", "10001", "01110"},
       {"01110", "10001", "10001", "01111", "00001", "00010", "01100"},
   };
-  static const char* const kMinus[7] = {"00000", "00000", "00000", "11111", "00000", "00000", "00000"};
-  static const char* const kBang[7] = {"00100", "00100", "00100", "00100", "00100", "00000", "00100"};
-  static const char* const kQuestion[7] = {"01110", "10001", "00001", "00010", "00100", "00000", "00100"};
-  static const char* const kPercent[7] = {"11001", "11010", "00010", "00100", "01000", "01011", "10011"};
-  static const char* const kTimes[7] = {"00000", "10001", "01010", "00100", "01010", "10001", "00000"};
-  static const char* const kPlus[7] = {"00000", "00100", "00100", "11111", "00100", "00100", "00000"};
-  static const char* const kColon[7] = {"00000", "01100", "01100", "00000", "01100", "01100", "00000"};
+  struct Mark {
+    char ch;
+    const char* rows[7];
+  };
+  static const Mark kMarks[] = {
+      {'-', {"00000", "00000", "00000", "11111", "00000", "00000", "00000"}},
+      {'!', {"00100", "00100", "00100", "00100", "00100", "00000", "00100"}},
+      {'?', {"01110", "10001", "00001", "00010", "00100", "00000", "00100"}},
+      {'%', {"11001", "11010", "00010", "00100", "01000", "01011", "10011"}},
+      {'x', {"00000", "10001", "01010", "00100", "01010", "10001", "00000"}},
+      {'+', {"00000", "00100", "00100", "11111", "00100", "00100", "00000"}},
+      {':', {"00000", "01100", "01100", "00000", "01100", "01100", "00000"}},
+      {'.', {"00000", "00000", "00000", "00000", "00000", "00000", "00100"}},
+      {',', {"00000", "00000", "00000", "00000", "00000", "00100", "01000"}},
+      {'/', {"00001", "00001", "00010", "00100", "01000", "10000", "10000"}},
+      {'(', {"00010", "00100", "01000", "01000", "01000", "00100", "00010"}},
+      {')', {"01000", "00100", "00010", "00010", "00010", "00100", "01000"}},
+      {'\'', {"00100", "00100", "01000", "00000", "00000", "00000", "00000"}},
+      {'=', {"00000", "00000", "11111", "00000", "11111", "00000", "00000"}},
+      {'<', {"00010", "00100", "01000", "10000", "01000", "00100", "00010"}},
+      {'>', {"01000", "00100", "00010", "00001", "00010", "00100", "01000"}},
+      {'^', {"00100", "01110", "11111", "00100", "00100", "00100", "00100"}},
+      {'v', {"00100", "00100", "00100", "00100", "11111", "01110", "00100"}},
+  };
+  if (ch >= 'A' && ch <= 'Z') return kLetters[ch - 'A'];
   if (ch >= '0' && ch <= '9') return kDigits[ch - '0'];
-  switch (ch) {
-    case '-': return kMinus;
-    case '!': return kBang;
-    case '?': return kQuestion;
-    case '%': return kPercent;
-    case 'x': return kTimes;
-    case '+': return kPlus;
-    case ':': return kColon;
-    default: return nullptr;
+  for (const Mark& mark : kMarks) {
+    if (mark.ch == ch) return mark.rows;
   }
+  return nullptr;
 }
 
 inline void Canvas::Glyph(char ch, int32_t x, int32_t y, int32_t scale, uint16_t c) {
@@ -103,6 +145,24 @@ inline void Canvas::Glyph(char ch, int32_t x, int32_t y, int32_t scale, uint16_t
   for (int32_t r = 0; r < 7; ++r)
     for (int32_t k = 0; k < 5; ++k)
       if (rows[r][k] == '1') Rect(x + k * scale, y + r * scale, x + (k + 1) * scale, y + (r + 1) * scale, c);
+}
+
+// The width of a line of text in pixels: glyphs 5 font pixels wide, 1 apart.
+inline int32_t TextWidth(const std::string& text, int32_t scale) {
+  return text.empty() ? 0 : static_cast<int32_t>(text.size()) * 6 * scale - scale;
+}
+
+// Text with a dark shadow half a font pixel (at least one pixel) down and right.
+inline void Write(Canvas& c, const std::string& text, int32_t x, int32_t y, int32_t scale, uint16_t colour,
+                  uint16_t shadow = Rgb(16, 16, 32)) {
+  const int32_t s = std::max(1, scale / 2);
+  c.Text(text, x + s, y + s, scale, shadow);
+  c.Text(text, x, y, scale, colour);
+}
+
+inline void WriteCentred(Canvas& c, const std::string& text, int32_t cx, int32_t y, int32_t scale, uint16_t colour,
+                         uint16_t shadow = Rgb(16, 16, 32)) {
+  Write(c, text, cx - TextWidth(text, scale) / 2, y, scale, colour, shadow);
 }
 
 // One digit picture: the glyph at the given scale with a one-pixel dark outline,
