@@ -97,6 +97,13 @@ SprPicture DiffBackdrop() {
   c.Frame(450, 8, 636, 62, frame);
   // "<- ? ->" between the panes.
   c.Text("?", 314, 200, 2, frame);
+  using demo_sprites::Write;
+  Write(c, "SPOT THE", 16, 14, 3, frame);
+  Write(c, "DIFFERENCE", 16, 40, 2, frame);
+  const uint16_t text = Rgb(230, 235, 255);
+  // Above the status bar, which covers the screen from y 400.
+  Write(c, "ARROWS MOVE THE CURSOR. ENTER, ALT OR A", 24, 350, 2, text);
+  Write(c, "CLICK MARKS A DIFFERENCE. FIND ALL TEN.", 24, 374, 2, text);
   return Opaque(c);
 }
 
@@ -281,13 +288,25 @@ SprFile SameImageSprites() {
     for (int32_t j = 0; j < p.height; ++j)
       for (int32_t i = 0; i < p.width; ++i) intro.Put(x + i, y + j, p.pixels[static_cast<size_t>(j) * p.width + i]);
   };
-  blit(a, 180, 140);
-  blit(a, 260, 140);
-  intro.Text("+", 350, 160, 5, Rgb(80, 250, 80));
-  blit(a, 180, 270);
-  blit(b, 260, 270);
-  Cross(intro, 345, 285, 36, 6, Rgb(250, 80, 80));
-  intro.Text("20", 450, 150, 6, Rgb(255, 255, 255));
+  blit(a, 180, 118);
+  blit(a, 260, 118);
+  intro.Text("+", 350, 138, 5, Rgb(80, 250, 80));
+  blit(a, 180, 212);
+  blit(b, 260, 212);
+  Cross(intro, 345, 227, 36, 6, Rgb(250, 80, 80));
+  intro.Text("20", 450, 128, 6, Rgb(255, 255, 255));
+  using demo_sprites::Write;
+  using demo_sprites::WriteCentred;
+  const uint16_t text = Rgb(235, 250, 235);
+  WriteCentred(intro, "SAME PICTURES", kWidth / 2, 28, 4, Rgb(255, 230, 90));
+  WriteCentred(intro, "TURN UP TWO CARDS THAT MATCH", kWidth / 2, 76, 2, text);
+  Write(intro, "CARDS", 450, 178, 2, text);
+  // Above the status bar, which covers the screen from y 400, and left of
+  // the blinking prompt at (527, 367).
+  Write(intro, "ARROWS MOVE. THE ATTACK KEY (ALT,", 20, 300, 2, text);
+  Write(intro, "BUTTON 1) OR A CLICK TURNS A CARD;", 20, 324, 2, text);
+  Write(intro, "ENTER DOES NOT.", 20, 348, 2, text);
+  Write(intro, "ENTER OR A CLICK STARTS.", 20, 376, 2, Rgb(255, 230, 90));
   file.pictures.push_back(Opaque(intro));
   // 1: the board: felt with a slot under each card.
   Canvas board = Gradient(kWidth, kHeight, 20, 110, 60, 10, 70, 40);
@@ -346,6 +365,10 @@ SwaFile SlotContainer() {
   machine.Frame(90, 120, 500, 340, Rgb(250, 230, 140));
   machine.Rect(113, 167, 479, 292, Rgb(30, 30, 30));
   machine.Text("777", 250, 130, 4, Rgb(200, 30, 30));
+  demo_sprites::WriteCentred(machine, "SLOT MACHINE", 295, 40, 4, Rgb(255, 220, 90));
+  const uint16_t text = Rgb(250, 235, 220);
+  demo_sprites::Write(machine, "ENTER OR A CLICK STARTS THE REELS AND", 40, 352, 2, text);
+  demo_sprites::Write(machine, "STOPS THEM ONE BY ONE. THREE OF A KIND WINS.", 40, 376, 2, text);
   machine.Rect(500, 220, 530, 260, Rgb(120, 120, 130));  // the lever's pivot
   swa.sprites.pictures.push_back(Opaque(machine));
   // 1..3: the lever up, half down, down (knob and stick).

@@ -3,6 +3,7 @@
 // drops, bats, bugs, leaves, spores, fish) with theirs, the fixed lamp, line
 // and chain sets, and the bubble sources of "Spore.ini". Every list has a
 // section for every round of the seven stages.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,10 +72,56 @@ void GimmickSet(int index, SprFile& sprites, AniFile& animations) {
   animations = Animations({{0, 1}, Range(2, 15)}, 48, 48);
 }
 
+// The exit door (set 0): a wooden door under an "EXIT" sign that swings
+// open over its four pictures, showing the dark beyond.
+void ExitDoor(int s, Canvas& c) {
+  const uint16_t wood = Rgb(150, 90, 40), dark = Rgb(60, 35, 15);
+  c.Rect(0, 0, 64, 96, Rgb(110, 110, 120));  // the stone frame
+  c.Frame(0, 0, 64, 96, Rgb(50, 50, 60));
+  c.Rect(4, 4, 60, 22, Rgb(30, 140, 60));
+  Write(c, "EXIT", 9, 7, 2, Rgb(255, 255, 255));
+  c.Rect(8, 26, 56, 96, Rgb(10, 10, 16));
+  const int32_t open = s * 14;  // the door's width lost as it swings
+  c.Rect(8, 26, 56 - open, 96, wood);
+  for (int32_t x = 14; x < 56 - open; x += 8) c.Rect(x, 26, x + 1, 96, dark);
+  c.Frame(8, 26, 56 - open, 96, dark);
+  if (56 - open > 20) c.Disc(48 - open, 62, 3, Rgb(240, 210, 80));  // the knob
+}
+
+// The exit gate (set 1): bars that rise into the frame as it opens; the
+// blocker (set 2): a striped barrier with a stop sign.
+void ExitGate(int s, Canvas& c) {
+  c.Rect(0, 0, 64, 96, Rgb(90, 90, 100));
+  c.Rect(4, 20, 60, 96, Rgb(10, 10, 16));
+  c.Rect(4, 4, 60, 18, Rgb(30, 140, 60));
+  Write(c, "GATE", 9, 5, 2, Rgb(255, 255, 255));
+  const int32_t lift = s * 22;
+  for (int32_t x = 8; x < 60; x += 10) c.Rect(x, 20, x + 4, 96 - lift, Rgb(190, 190, 200));
+  c.Rect(4, 92 - lift, 60, 96 - lift, Rgb(190, 190, 200));
+}
+
+void Blocker(int s, Canvas& c) {
+  for (int32_t y = 0; y < 96 - s * 24; ++y) {
+    for (int32_t x = 0; x < 64; ++x) c.Put(x, y, ((x + y) / 10) % 2 ? Rgb(240, 200, 30) : Rgb(30, 30, 30));
+  }
+  if (s == 0) {
+    c.Rect(6, 34, 58, 58, Rgb(200, 30, 30));
+    Write(c, "STOP", 9, 39, 2, Rgb(255, 255, 255));
+  }
+}
+
 // A map effect: a 64 x 96 panel (door, cover, light) with four pictures;
 // animation 0 shows sprite 0, animation 1 runs 0 to 3 (the gate opening).
 void MapEffectSet(int index, SprFile& sprites, AniFile& animations) {
   for (int s = 0; s < 4; ++s) {
+    if (index <= 2) {
+      Canvas c(64, 96);
+      if (index == 0) ExitDoor(s, c);
+      if (index == 1) ExitGate(s, c);
+      if (index == 2) Blocker(s, c);
+      sprites.pictures.push_back(c.Picture());
+      continue;
+    }
     Canvas c(64, 96);
     c.Rect(0, 0, 64, 96, Hue(index + 3));
     c.Frame(0, 0, 64, 96, Rgb(250, 250, 220));
@@ -117,12 +164,20 @@ void FishSet(int index, SprFile& sprites, AniFile& animations) {
   animations = Animations({{0, 1}}, 16, 8);
 }
 
-// Water drops: forming (0, 1), falling (2) and splashing (3, 4).
+// Water drops: forming (0, 1), falling (2) and splashing (3, 4). A drop is
+// a disc drawn out to a point at the top, with a glint.
 void WaterSet(int, SprFile& sprites, AniFile& animations) {
   for (int s = 0; s < 5; ++s) {
     Canvas c(12, 12);
     if (s < 3) {
-      c.Disc(6, 6, 2 + s, Rgb(120, 180, 250));
+      const int32_t r = 2 + s;
+      const uint16_t water = Rgb(90, 160, 250);
+      c.Disc(6, 11 - r, r, water);
+      for (int32_t y = 0; y < 11 - r; ++y) {
+        const int32_t half = r * y / std::max(11 - r, 1);
+        c.Rect(6 - half, y, 7 + half, y + 1, water);
+      }
+      c.Put(5, 10 - r, Rgb(230, 245, 255));
     } else {
       c.Ring(6, 6, 3 + (s - 3) * 2, 1, Rgb(160, 210, 250));
     }

@@ -5,6 +5,7 @@
 
 #include "demo.h"
 #include "demo_maps.h"
+#include "demo_sprite_art.h"
 #include "platform/files.h"
 
 namespace {
@@ -31,6 +32,17 @@ constexpr StillFile kStills[] = {
     {"7_s.ssi", 4},     {"7_2_e.ssi", 1},  {"7_3_e.ssi", 1}, {"7_4_e.ssi", 2},
 };
 
+// A backdrop with a title written large across its upper part.
+MapSpec TitledBackdrop(uint32_t seed, const std::string& title) {
+  MapSpec map = demo_maps::Backdrop(640, 480, seed);
+  MapLayerSpec& layer = map.layers[0];
+  demo_sprites::Canvas c(layer.width, layer.height);
+  c.pixels = layer.pixels;
+  demo_sprites::WriteCentred(c, title, 320, 150, 9, demo_sprites::Rgb(255, 240, 200), demo_sprites::Rgb(40, 20, 30));
+  layer.pixels = c.pixels;
+  return map;
+}
+
 }  // namespace
 
 bool WriteDemoMaps(const std::string& root) {
@@ -44,7 +56,7 @@ bool WriteDemoMaps(const std::string& root) {
   ok = ok && Save(root, "Data/ItemAttack.map", demo_maps::Backdrop(640, 400, 1));
   ok = ok && Save(root, "Data/loading_cat.map", demo_maps::Backdrop(640, 480, 2));
   ok = ok && Save(root, "Data/stage_clear.map", demo_maps::Backdrop(640, 480, 5));
-  ok = ok && Save(root, "Data/gameover.map", demo_maps::Backdrop(640, 480, 6));
+  ok = ok && Save(root, "Data/gameover.map", TitledBackdrop(6, "GAME OVER"));
   uint32_t seed = 10;
   for (const StillFile& still : kStills) {
     ok = ok && Save(root, std::string("Data/SSI/") + still.name, demo_maps::Still(still.pictures, seed++));

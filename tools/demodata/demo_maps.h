@@ -139,13 +139,28 @@ inline Picture StageGround() {
         for (int32_t x = 0; x < kTileWidth; ++x) {
           uint16_t colour = 0;
           const uint32_t n = Hash(x0 + x, y0 + y, 11) & 15;
-          if (a & kWall) {
+          if (a & kPit) {
+            // A hole: dark earth walls at its sides, darker towards the bottom.
+            const int32_t depth = y0 + y - 22 * kTileHeight;
+            const bool side = (c == 20 && x < 3) || (c == 22 && x >= kTileWidth - 3);
+            const int shade = std::max(6, 60 - depth);
+            colour = side ? Rgb(90, 60, 30) : Rgb(shade, shade * 2 / 3, shade / 2);
+          } else if (a == 0 && (StageAttr(c, r + 1) & kSpikes) != 0) {
+            // Spikes stand up from the spiked floor: four steel teeth a cell,
+            // lit on the left, shaded on the right, with a dark outline.
+            const int32_t half = x % 8;
+            const int32_t width = y * 4 / kTileHeight;  // 0 at the tips, 3 at the foot
+            const int32_t from = 3 - width, to = 4 + width;
+            if (half == from || half == to || y == kTileHeight - 1) {
+              colour = Rgb(40, 40, 50);
+            } else if (half > from && half < to) {
+              colour = half < 4 ? Rgb(235, 235, 245) : Rgb(150, 150, 170);
+            }
+          } else if (a & kWall) {
             colour = (y % 8 == 0 || (x + (y / 8) * 16) % 32 == 0) ? Rgb(70, 70, 80) : Rgb(140, 140, 150);
           } else if (a & kSpikes) {
-            const int32_t half = x % 16;
-            const int32_t tip = half < 8 ? half : 15 - half;
-            colour = y >= 8 - tip ? Rgb(230, 230, 240) : (y >= 12 ? Rgb(120, 80, 40) : 0);
-            if (y >= 12) colour = Rgb(120, 80, 40);
+            // The spikes' steel plate, riveted.
+            colour = (y < 2 || (x % 8 == 4 && y == 7)) ? Rgb(60, 60, 70) : Rgb(110, 110, 125);
           } else if ((a & kSlopeMask) == kSlopeUp) {
             colour = y >= kTileHeight - 1 - (x / 2) ? Rgb(90 + n, 170, 60) : 0;
           } else if ((a & kSlopeMask) == kSlopeDown) {
@@ -213,8 +228,10 @@ inline MapSpec StageMap() {
   MapLayerSpec mid = LayerOf(Ridge(1280, kStageHeight, 320, 40, 5, Rgb(40, 110, 60), Rgb(90, 160, 80), 2), true);
   mid.wrapX = 1;
   MapLayerSpec ground = LayerOf(StageGround(), true);
-  // Flowers (decorations) along the ground, spiked balls (traps) by the pit.
-  for (int32_t i = 0; i < 8; ++i) ground.objects.push_back({12, 0, 1, 80 + i * 200, 352, 0, i % 2});
+  // Flowers (decorations) on the grass, none in the pit or on the spikes;
+  // spiked balls (traps) by the pit.
+  const int32_t flowers[] = {80, 280, 480, 580, 880, 1100, 1300, 1480};
+  for (int32_t i = 0; i < 8; ++i) ground.objects.push_back({12, 0, 1, flowers[i], 352, 0, i % 2});
   ground.objects.push_back({40, 1, 1, 20 * kTileWidth - 20, 300, 0, 0});
   ground.objects.push_back({40, 1, 1, 23 * kTileWidth + 20, 300, 0, 1});
   map.layers = {sky, far, mid, ground};

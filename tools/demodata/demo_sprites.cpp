@@ -233,10 +233,11 @@ SprFile Interface() {
   cursor.Frame(0, 0, 14, 14, Rgb(255, 255, 255));
   cursor.Frame(1, 1, 13, 13, Rgb(255, 200, 60));
   f.pictures.push_back(cursor.Picture());
-  Canvas sign(200, 60);  // 82 round-end sign
+  Canvas sign(200, 60);  // 82 round-end sign (the boss is beaten)
   sign.Rect(0, 0, 200, 60, Rgb(250, 220, 60));
   sign.Frame(0, 0, 200, 60, Rgb(120, 60, 20));
-  sign.Text("!!!", 82, 16, 4, Rgb(120, 60, 20));
+  WriteCentred(sign, "ROUND", 100, 6, 3, Rgb(120, 60, 20), Rgb(255, 250, 200));
+  WriteCentred(sign, "CLEAR!", 100, 32, 3, Rgb(120, 60, 20), Rgb(255, 250, 200));
   f.pictures.push_back(sign.Picture());
   return f;
 }

@@ -46,10 +46,14 @@ struct RoundSpec {
 // Every stage has three rounds and its boss in round 3 (stage 7: bosses 7
 // and 8 in rounds 2 and 3): the boss run of stage 7 round 3 plays round 3 of
 // stages 1 to 6 in turn.
+//
+// Walkers stand on the ground beside the pit (columns 20 to 22, x 640 to 735)
+// and off the spikes (columns 30 to 32, x 960 to 1055); those that walk in
+// start 60 px to the left of their place, so they too start past the pit.
 const std::vector<RoundSpec>& Rounds() {
   static const std::vector<RoundSpec> rounds = {
       {1, 1, 0, 1, "Stage01.mp3", {"Brawler", "Gunner"},
-       {{700, kGround, 9, 0}, {1000, kGround, 13, 0}, {1400, kGround, 17, 1}}},
+       {{880, kGround, 9, 0}, {1120, kGround, 13, 0}, {1400, kGround, 17, 1}}},
       {1, 2, 1, 0, "Boss.mp3", {"LaneBoss"}, {{560, 300, 1, 0}}},
       {1, 3, 2, 0, "Boss.mp3", {"Boss1"}, {{900, kGround, 1, 0}}},
       {2, 1, 10, 0, "Stage02.mp3", {"Diver", "Swooper"},
@@ -70,7 +74,7 @@ const std::vector<RoundSpec>& Rounds() {
       {5, 1, 0, 1, "Stage05.mp3", {"Dropper", "Brawler"},
        {{800, 150, 31, 0}, {1200, kGround, 11, 1}}},
       {5, 2, 0, 0, "Stage05.mp3", {"Brawler", "Dropper"},
-       {{700, kGround, 12, 0}, {1100, 150, 31, 1}}},
+       {{880, kGround, 12, 0}, {1100, 150, 31, 1}}},
       {5, 3, 2, 0, "Boss.mp3", {"Boss5"}, {{900, kGround, 5, 0}}},
       {6, 1, 0, 1, "Stage06.mp3", {"Bomber", "Gunner"},
        {{800, 180, 22, 0}, {1250, kGround, 19, 1}}},
@@ -78,7 +82,7 @@ const std::vector<RoundSpec>& Rounds() {
        {{900, kGround, 19, 0}, {1300, 180, 22, 1}}},
       {6, 3, 2, 0, "Boss.mp3", {"Boss6"}, {{900, kGround, 6, 0}}},
       {7, 1, 0, 1, "Stage07.mp3", {"Brawler", "Swooper", "Riser"},
-       {{700, kGround, 14, 0}, {1000, 150, 28, 1}, {1400, kGround, 30, 2}}},
+       {{880, kGround, 14, 0}, {1000, 150, 28, 1}, {1400, kGround, 30, 2}}},
       {7, 2, 2, 0, "Boss.mp3", {"Boss7"}, {{900, kGround, 7, 0}}},
       {7, 3, 2, 0, "Boss.mp3", {"Boss8"}, {{900, kGround, 8, 0}}},
   };
@@ -157,15 +161,18 @@ bool Fail(const std::string& what) {
 }
 
 // The stage bonus screen: 0 the tally panel, 1-10 the line digits, 11-20 the
-// total's digits, 21-24 the four phases of the blinking marker.
+// total's digits, 21-24 the four phases of the blinking marker. The panel is
+// drawn at (83, 110); its lines count at y 148, 188, 228 and 268 and the
+// total at y 322.
 SprFile StageClearSprites() {
   SprFile f;
   Canvas panel(420, 250, Rgb(30, 40, 90));
   panel.Frame(0, 0, 420, 250, Rgb(240, 230, 120));
-  panel.Text("1", 20, 40, 4, Rgb(250, 250, 250));
-  panel.Text("2", 20, 80, 4, Rgb(250, 250, 250));
-  panel.Text("3", 20, 120, 4, Rgb(250, 250, 250));
-  panel.Text("4", 20, 160, 4, Rgb(250, 250, 250));
+  WriteCentred(panel, "STAGE CLEAR", 210, 8, 3, Rgb(255, 220, 80));
+  const char* const lines[] = {"CLEAR", "LIFE", "KEYS", "KILLS"};
+  for (int i = 0; i < 4; ++i) Write(panel, lines[i], 20, 42 + 40 * i, 3, Rgb(250, 250, 250));
+  panel.Rect(20, 200, 400, 202, Rgb(240, 230, 120));
+  Write(panel, "TOTAL", 20, 216, 3, Rgb(255, 220, 80));
   f.pictures.push_back(panel.Picture());
   AppendDigits(f.pictures, 3, Rgb(250, 250, 250));
   AppendDigits(f.pictures, 3, Rgb(250, 220, 60));
@@ -177,12 +184,14 @@ SprFile StageClearSprites() {
   return f;
 }
 
-// The game-over screen: 0 the "continue" sign, 1-10 the countdown 9 to 0.
+// The game-over screen: 0 the "continue" sign (drawn at (139, 320), the
+// countdown beside it at x 461), 1-10 the countdown 9 to 0.
 SprFile GameOverSprites() {
   SprFile f;
   Canvas sign(300, 60, Rgb(90, 20, 20));
   sign.Frame(0, 0, 300, 60, Rgb(250, 250, 250));
-  sign.Text("13", 120, 10, 5, Rgb(250, 250, 250));
+  WriteCentred(sign, "CONTINUE?", 150, 5, 4, Rgb(255, 240, 200));
+  WriteCentred(sign, "ENTER YES  ESC NO", 150, 39, 2, Rgb(250, 200, 200));
   f.pictures.push_back(sign.Picture());
   for (int k = 1; k <= 10; ++k) f.pictures.push_back(DigitPicture(10 - k, 5, Rgb(250, 230, 80)));
   return f;

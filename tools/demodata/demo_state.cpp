@@ -159,12 +159,12 @@ SprFile LoadingCat() {
   Canvas sign(110, 28);
   sign.Rect(0, 0, 110, 28, Rgb(40, 50, 90));
   sign.Frame(0, 0, 110, 28, Rgb(230, 230, 250));
-  for (int dot = 0; dot < 5; ++dot) sign.Disc(20 + dot * 17, 14, 5, Hue(dot));
+  WriteCentred(sign, "LOADING", 55, 7, 2, Rgb(250, 250, 250));
   f.pictures.push_back(sign.Picture());
   return f;
 }
 
-// The stage title pictures: one 640 x 480 page per stage with its number.
+// The stage title pictures: one 640 x 480 page per stage, "STAGE" and its number.
 SprFile StageTitles() {
   SprFile f;
   for (int stage = 1; stage <= kStageTitles; ++stage) {
@@ -173,7 +173,8 @@ SprFile StageTitles() {
     for (int32_t y = 0; y < 480; ++y) c.Rect(0, y, 640, y + 1, (y / 8) % 2 ? base : Rgb(30, 30, 50));
     c.Rect(160, 150, 480, 330, Rgb(20, 20, 40));
     c.Frame(160, 150, 480, 330, Rgb(240, 240, 250));
-    c.Glyph(static_cast<char>('0' + stage), 290, 180, 16, Rgb(255, 255, 255));
+    WriteCentred(c, "STAGE", 320, 168, 6, Rgb(255, 230, 120));
+    c.Glyph(static_cast<char>('0' + stage), 290, 222, 12, Rgb(255, 255, 255));
     SprPicture p = c.Picture();
     p.runLength = false;
     f.pictures.push_back(p);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/spr_writer.h"
@@ -88,56 +89,88 @@ SprFile CreditPages(int pages, int hue) {
   return file;
 }
 
-// Tutorial pages: what the keys do, drawn as key caps and arrows, with dots
-// for the page count at the bottom.
-SprFile TutorialPages() {
-  const int kPages = 5;
-  SprFile file;
-  const uint16_t cap = Rgb(240, 240, 240), capEdge = Rgb(60, 60, 80), mark = Rgb(230, 90, 60),
-                 hero = Rgb(240, 140, 190), ground = Rgb(110, 170, 90), dotOn = Rgb(250, 220, 80),
-                 dotOff = Rgb(90, 90, 110);
-  auto keyCap = [&](Canvas& c, int32_t x, int32_t y) {
-    c.Rect(x, y, x + 60, y + 60, capEdge);
-    c.Rect(x + 4, y + 4, x + 56, y + 56, cap);
+// Tutorial pages: how a round is won, the keys of each control mode, the
+// item menu and saving, in words; the page number and dots for the pages at
+// the bottom, with the keys that turn them.
+struct TutorialPage {
+  const char* title;
+  std::vector<std::pair<const char*, const char*>> keys;  // key, what it does
+  std::vector<const char*> lines;                         // text under the keys
+};
+
+const std::vector<TutorialPage>& TutorialText() {
+  static const std::vector<TutorialPage> pages = {
+      {"HOW TO WIN A ROUND",
+       {},
+       {"LEAD PELUMIA TO THE EXIT DOOR AT THE RIGHT", "END OF THE ROUND BEFORE THE TIME RUNS OUT.", "",
+        "BEATEN ENEMIES DROP KEYS. A KEY OPENS A", "LOCKED BOX, AND ONE BOX HOLDS THE DOOR KEY.",
+        "WITH THE DOOR KEY, WALK INTO THE EXIT DOOR", "AND THE ROUND IS WON.", "",
+        "IN A BOSS ROUND, BEAT THE BOSS.", "MIND THE PITS AND THE SPIKES."}},
+      {"KEYBOARD MODE",
+       {{"ARROWS", "MOVE"},
+        {"LEFT ALT", "ATTACK (HOLD TO CHARGE)"},
+        {"LEFT CTRL", "JUMP"},
+        {"Z", "ITEM MENU"},
+        {"ENTER", "CONFIRM"},
+        {"ESC", "CANCEL, PAUSE MENU"},
+        {"F1", "THIS TUTORIAL"}},
+       {"PICK THE CONTROL MODE ON THE OPTIONS PAGE."}},
+      {"MOUSE MODE",
+       {{"ARROWS", "MOVE"},
+        {"LEFT BUTTON", "ATTACK (HOLD TO CHARGE)"},
+        {"RIGHT BUTTON", "JUMP"},
+        {"INSERT", "ITEM MENU (KEYPAD 0)"},
+        {"ENTER", "CONFIRM"},
+        {"ESC", "CANCEL, PAUSE MENU"}},
+       {"A CLICK ALSO PICKS IN THE MENUS AND", "IN THE BONUS GAMES."}},
+      {"JOYSTICK MODE",
+       {{"STICK", "MOVE"},
+        {"BUTTON 1", "ATTACK, CONFIRM"},
+        {"BUTTON 2", "JUMP"},
+        {"BUTTON 3", "ITEM MENU"},
+        {"BUTTON 4", "CANCEL, PAUSE MENU"}},
+       {"WITHOUT A JOYSTICK THE GAME USES THE KEYBOARD."}},
+      {"ITEMS AND SAVING",
+       {},
+       {"THE ITEM KEY (Z, INSERT IN MOUSE MODE,", "BUTTON 3 ON A JOYSTICK) OPENS THE ITEM MENU.",
+        "LEFT AND RIGHT CHOOSE A SLOT, ENTER USES IT.", "A SLOT WORKS ONLY WITH A STOCK OF ITS ITEM.", "",
+        "TO SAVE, USE THE SAVE ITEM: THE LAST SLOT OF", "THE ITEM MENU. IT OPENS THE SAVE MENU: CHOOSE",
+        "A SLOT WITH UP AND DOWN AND PRESS ENTER.", "A SAVE TAKES ONE SAVE ITEM. BOSS ROUNDS",
+        "CANNOT BE SAVED. LOAD FROM START, LOAD."}},
   };
-  for (int p = 0; p < kPages; ++p) {
-    Canvas c = Backdrop(30, 60, 110, 120, 170, 220);
-    c.Rect(0, 380, kWidth, kHeight, ground);
-    c.Rect(80, 300, 120, 380, hero);  // the hero
-    c.Disc(100, 285, 20, hero);
-    switch (p) {
-      case 0:  // walking: the arrow keys
-        keyCap(c, 380, 140);
-        keyCap(c, 310, 210);
-        keyCap(c, 380, 210);
-        keyCap(c, 450, 210);
-        Arrow(c, 140, 320, 60, 40, mark);
-        break;
-      case 1:  // jumping
-        keyCap(c, 380, 180);
-        c.Text("+", 398, 198, 4, mark);
-        for (int32_t i = 0; i < 8; ++i) c.Disc(140 + i * 18, 280 - static_cast<int32_t>(std::sin(i * 0.4) * 80), 5, mark);
-        break;
-      case 2:  // shooting and charging
-        keyCap(c, 380, 180);
-        for (int32_t i = 0; i < 4; ++i) c.Disc(160 + i * 50, 320, 6 + i * 3, mark);
-        break;
-      case 3:  // items
-        keyCap(c, 380, 180);
-        for (int32_t i = 0; i < 4; ++i) {
-          c.Rect(300 + i * 60, 300, 350 + i * 60, 350, capEdge);
-          c.Text(std::to_string(i + 1), 317 + i * 60, 312, 3, cap);
-        }
-        break;
-      default:  // confirm and cancel
-        keyCap(c, 300, 180);
-        keyCap(c, 420, 180);
-        c.Text("!", 322, 196, 4, mark);
-        c.Text("x", 442, 196, 4, mark);
-        break;
+  return pages;
+}
+
+SprFile TutorialPages() {
+  SprFile file;
+  const std::vector<TutorialPage>& pages = TutorialText();
+  const int32_t count = static_cast<int32_t>(pages.size());
+  const uint16_t title = Rgb(255, 220, 80), key = Rgb(255, 255, 255), text = Rgb(225, 235, 255),
+                 capFill = Rgb(60, 70, 120), capEdge = Rgb(190, 200, 240), dotOn = Rgb(250, 220, 80),
+                 dotOff = Rgb(90, 90, 110);
+  for (int32_t p = 0; p < count; ++p) {
+    const TutorialPage& page = pages[p];
+    Canvas c = Backdrop(20, 40, 90, 40, 80, 140);
+    demo_sprites::WriteCentred(c, page.title, kWidth / 2, 28, 4, title);
+    c.Rect(60, 70, kWidth - 60, 73, title);
+    int32_t y = 100;
+    for (const auto& [name, what] : page.keys) {
+      // The key on a cap, what it does beside it.
+      const int32_t capWidth = demo_sprites::TextWidth(name, 2) + 16;
+      c.Rect(60, y - 6, 60 + capWidth, y + 20, capEdge);
+      c.Rect(62, y - 4, 58 + capWidth, y + 18, capFill);
+      demo_sprites::Write(c, name, 68, y, 2, key);
+      demo_sprites::Write(c, what, 250, y, 2, text);
+      y += 36;
     }
-    c.Text(std::to_string(p + 1), 20, 20, 5, dotOn);
-    for (int d = 0; d < kPages; ++d) c.Disc(280 + d * 20, 440, 6, d == p ? dotOn : dotOff);
+    if (!page.keys.empty()) y += 8;
+    for (const char* line : page.lines) {
+      demo_sprites::Write(c, line, 60, y, 2, text);
+      y += 26;
+    }
+    demo_sprites::WriteCentred(c, "ENTER OR RIGHT: NEXT   LEFT: BACK   ESC: CLOSE", kWidth / 2, 404, 2, text);
+    demo_sprites::Write(c, std::to_string(p + 1) + "/" + std::to_string(count), 24, 440, 2, dotOn);
+    for (int32_t d = 0; d < count; ++d) c.Disc(kWidth / 2 - (count - 1) * 10 + d * 20, 446, 6, d == p ? dotOn : dotOff);
     file.pictures.push_back(c.Picture());
   }
   return file;
