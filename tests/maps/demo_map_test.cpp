@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../../tools/demodata/demo_maps.h"
 #include "map_test_util.h"
 #include "maps/tile_map.h"
@@ -53,4 +55,40 @@ TEST(DemoMap, StageMapLoadsWithItsGridObjectsAndParallax) {
   for (int32_t y = 0; y < 400; y += 7) {
     for (int32_t x = 0; x < 640; x += 5) ASSERT_NE(view.At(x, y), map_test::kSentinel);  // the sky covers the view
   }
+}
+
+// A pit is drawn as a dark hole: over its cells the ground layer covers what
+// lies behind it (the hills would otherwise run on through the ground) and is
+// dark, not grass or sky. The ground beside it is drawn lighter.
+TEST(DemoMap, APitIsADarkHoleThatHidesTheLayersBehindIt) {
+  map_test::MemoryStream stream(MapFileBytes(demo_maps::StageMap()));
+  GameMap map;
+  ASSERT_EQ(map.ReadHeader(stream.get()), kMapOk);
+  ASSERT_EQ(map.ReadBody(stream.get(), kLayout565), kMapOk);
+  map.SetView(640, 400, 16);
+  map.UpdateScrollLimits();
+  map.SetScroll(0, 0);
+  map.ScrollByX(20 * 32 - 100);  // the pit's first column at view x 100
+  auto draw = [&map](int32_t layers) {
+    auto view = std::make_unique<map_test::View>(640, 400);
+    map.DrawLayer(0, view->Data(), view->Pitch());
+    for (int32_t i = 1; i < layers; ++i) map.DrawLayerTransparent(i, view->Data(), view->Pitch());
+    return view;
+  };
+  const auto behind = draw(3);
+  const auto whole = draw(4);
+  const auto dark = [](uint16_t c) { return (c >> 11) <= 12 && ((c >> 5) & 63) <= 16 && (c & 31) <= 8; };
+  int32_t pitPixels = 0;
+  for (int32_t y = 22 * 16; y < 400; ++y) {
+    for (int32_t x = 100; x < 100 + 3 * 32; ++x) {
+      ASSERT_TRUE(map.GetTileAttr((x + 20 * 32 - 100) / 32, y / 16) & demo_maps::kPit) << x << ", " << y;
+      ASSERT_NE(whole->At(x, y), behind->At(x, y)) << "the background shows through the pit at " << x << ", " << y;
+      ASSERT_TRUE(dark(whole->At(x, y))) << "a light pixel " << whole->At(x, y) << " in the pit at " << x << ", " << y;
+      ++pitPixels;
+    }
+  }
+  EXPECT_EQ(pitPixels, 96 * 48);
+  // The grass on the ground's top row beside the pit is not dark.
+  EXPECT_FALSE(dark(whole->At(90, 22 * 16)));
+  EXPECT_FALSE(dark(whole->At(100 + 3 * 32 + 10, 22 * 16)));
 }
