@@ -274,12 +274,7 @@ int PushOutOfWall(int32_t index, int32_t direction, int32_t skip) {
   return 1;
 }
 
-void UpdatePlayerSideView(int32_t index) {
-  if (index < 0 || index >= kRoundPoolSize) return;
-  GameObject& p = roundPool[index];
-  const uint32_t now = plat::NowMs();
-
-  // 1. Timers.
+void CountPlayerTimers(GameObject& p, int32_t flightEndAction, bool hop) {
   if (hurtFrames != 0) hurtFrames += 1;
   if (flightFrames != 0) {
     flightFrames += 1;
@@ -287,242 +282,317 @@ void UpdatePlayerSideView(int32_t index) {
     if (flightFrames >= kFlightFrames) {
       flightFrames = 0;
       controlEnabled = 1;
-      p.SetAnimation(PlayerJump);
-      p.airborne = 1;
-      p.jumpPower = 60;
+      p.SetAnimation(flightEndAction);
+      if (hop) {
+        p.airborne = 1;
+        p.jumpPower = 60;
+      }
       p.selection = -1;
     }
   }
   CountHiddenFrames(p);
+}
 
-  // 2. Low-HP alarm.
-  LowHpAlarm(p);
-
-  // 3. Active, and in the draw list.
-  p.active = 1;
-  const int32_t entry = AddToDrawList(index);
-
-  // 4. Held by a grabbing map object.
-  if (p.state == kStateGrabbedByMap) {
-    if (p.animation != PlayerHurt) p.SetAnimation(PlayerHurt);
-    Animate(p, animationStep - 1);
-    p.UpdateWorldRect();
-    return;
-  }
-  // 5. The item menu is open.
-  if (playing == 0) {
-    p.UpdateWorldRect();
-    return;
-  }
-
-  const int32_t tw = TileW();
-  const int32_t th = TileH();
-
-  // 6. The round exit.
-  if (runState.round == 2 && p.terrain != 7 && p.mirror == 0 &&
-      (Attr(p.x / tw, p.y / th + 1) & TileExitFloor) == TileExitFloor) {
+bool WalkOutThroughExit(GameObject& p, bool exitFloor, int32_t walkAction, void (*animate)(GameObject&)) {
+  if (exitFloor && runState.round == 2 && p.terrain != 7 && p.mirror == 0 &&
+      (Attr(p.x / TileW(), p.y / TileH() + 1) & TileExitFloor) == TileExitFloor) {
     p.terrain = 7;
     p.animCounter = 3;
     PlaySoundEffect(46, 0);
   }
-  if (p.terrain == 7) {
-    ReleaseEffect(shieldEffect);
-    p.x += 4;
-    Animate(p, animationStep);
-    p.UpdateWorldRect();
-    if (p.rect.right >= 640) {
-      roundCleared = 1;
-      carriedHp = p.hp;
-    }
-    if (p.animEnded != 0) p.SetAnimation(PlayerWalk);
-    return;
+  if (p.terrain != 7) return false;
+  ReleaseEffect(shieldEffect);
+  p.x += 4;
+  animate(p);
+  p.UpdateWorldRect();
+  if (p.rect.right >= 640) {
+    roundCleared = 1;
+    carriedHp = p.hp;
   }
+  if (p.animEnded != 0) p.SetAnimation(walkAction);
+  return true;
+}
 
-  // 7. Falling into a pit.
-  if (p.state == kStatePit) {
-    PlaceShield(p, p.x, p.y - p.GetFrameHeight() / 2);
-    if (p.animation != PlayerPitFall) {
-      p.SetAnimation(PlayerFall);
-      VerticalMotionStep(&p.y, &p.jumpPower);
-    } else {
-      if (p.jumpPower < 0 && pitHangTime == 0) pitHangTime = now;
-      if (pitHangTime == 0 || now - pitHangTime >= kPitHangMs) {
-        VerticalMotionStep(&p.y, &p.jumpPower);
-        PlaySoundEffect(16, 0);
-      }
-    }
-    p.UpdateWorldRect();
-    return;
-  }
+void PlaceShieldOverPlayer(const GameObject& p) { PlaceShield(p, p.x, p.y - p.GetFrameHeight() / 2); }
 
-  // 8. A normal frame.
-  PlaceShield(p, p.x, p.y - p.GetFrameHeight() / 2);
-  EndInvulnerability(p, now);
-  const int32_t oldX = p.x;
-  const int32_t oldY = p.y;
-  p.x += p.velX;
+bool FeetHeldByCellBelow(const GameObject& p) {
+  const bool flying = p.selection == 1 && p.animation == PlayerFlight;
+  return p.animation != PlayerPitFall && !flying && p.animation != PlayerStompBounce && p.terrain == 0;
+}
 
-  bool slopeStep = false;
-  int32_t column = p.x / tw;
-  int32_t row = p.y / th;
+namespace {
+
+// Where the player's feet are this frame: the cell (column, row) and its
+// attributes; slopeStep once a slope or a conveyor has moved the player.
+struct Footing {
+  int32_t column = 0;
+  int32_t row = 0;
   uint16_t feet = 0;
+  bool slopeStep = false;
+};
 
-  if (p.airborne != 0) {
-    // 9. Vertical motion.
+// The feet cell of the player where it stands now.
+void ReadFeet(const GameObject& p, Footing& f) {
+  f.column = p.x / TileW();
+  f.row = p.y / TileH();
+  f.feet = Attr(f.column, f.row);
+}
+
+// The dust and the thud of a landing.
+void LandingDust(const GameObject& p) {
+  PlaySoundEffect(3, 0);
+  SpawnEffect(kEffectOnce, p.x, p.y, 13, 1);
+}
+
+// Held by a grabbing map object: the hurt action plays, nothing moves it.
+void HeldByMapObject(GameObject& p) {
+  if (p.animation != PlayerHurt) p.SetAnimation(PlayerHurt);
+  Animate(p, animationStep - 1);
+  p.UpdateWorldRect();
+}
+
+// Falling into a pit: the fall action until the pit-fall action shows; that
+// one hangs for a second once the player starts to sink, then sinks on.
+void SinkIntoPit(GameObject& p, uint32_t now) {
+  PlaceShieldOverPlayer(p);
+  if (p.animation != PlayerPitFall) {
+    p.SetAnimation(PlayerFall);
     VerticalMotionStep(&p.y, &p.jumpPower);
-    if (p.jumpPower == 0 && (p.selection == 1 || p.selection == 2)) p.airborne = 0;
-    column = p.x / tw;
-    row = p.y / th;
-    if (p.jumpPower >= 0) {
-      // 10. Rising: the head stops under a solid block.
-      const int32_t headY = p.y - (p.carryIndex != 0 ? 120 : 80);
-      if ((Attr(column, headY / th) & TileSolidBlock) == TileSolidBlock) p.jumpPower = 0;
-      feet = Attr(column, row);
-    } else {
-      // 11. Falling.
-      const int32_t a = p.animation;
-      if (a != PlayerPickUp && a != PlayerUpAttack && a != PlayerAirShot && a != PlayerWideAttack &&
-          p.carryIndex == 0 && p.state == kStateNormal && p.busy == 0) {
-        if (a == PlayerJumpCarrying) {
-          p.SetAnimation(PlayerJumpCarrying);
-        } else if (a != PlayerThrow && p.terrain == 0) {
-          p.SetAnimation(PlayerFall);
-        }
-      }
-      feet = Attr(column, row);
-      if (dropRequested == 0) {
-        if ((feet & TileGround) != 0 && p.jumpPower <= kLandingPower) {
-          p.airborne = 0;
-          p.y = row * th - 1;
-          PlaySoundEffect(3, 0);
-          SpawnEffect(kEffectOnce, p.x, p.y, 13, 1);
-        }
-        if ((feet & TileSlopeMask) != 0) p.airborne = 0;
-        if ((feet & TilePit) != 0) {
-          StartPitFall(p, false);
-          return;
-        }
-      } else if (row != dropRow && (feet & (TileGround | TileSlopeMask)) != 0) {
-        p.SetAnimation(p.carryIndex != 0 && carryReady != 0 ? PlayerStandCarrying : PlayerCrouch);
-        p.jumpPower = 0;
-        p.y = row * th - 1;
-        jumpHeld = 0;
-        p.airborne = 0;
-        p.busy = 0;
-        dropRow = 0;
-        dropRequested = 0;
-        PlaySoundEffect(3, 0);
-        SpawnEffect(kEffectOnce, p.x, p.y, 13, 1);
-      }
-      if (p.invulnerable != 0) {
-        if ((feet & (TileSpikes | TilePit)) != 0) {
-          p.airborne = 0;
-          p.y = row * th - 1;
-        }
-      } else if ((feet & TileSpikes) != 0) {
-        SpikeHit(p, true);
-      }
-      if ((feet & TilePit) != 0 && p.state != kStatePit) {
-        StartPitFall(p, false);
-        return;
-      }
-    }
   } else {
-    // 12. On the ground: a slope under the old position.
-    const uint16_t oldCell = Attr(oldX / tw, oldY / th);
-    if ((oldCell & TileSlopeMask) != 0) {
-      p.y += SlopeDeltaY(p.velX, oldCell & TileSlopeMask);
-      slopeStep = true;
-    }
-    // 13. The feet cell at the new position, and the wall ahead.
-    column = p.x / tw;
-    row = p.y / th;
-    feet = Attr(column, row);
-    if (p.terrain != 11) {
-      int32_t direction;
-      if ((feet & TileDriftMask) == TileDriftLeft) {
-        direction = rightHeld != 0 ? 1 : -1;
-      } else {
-        direction = leftHeld != 0 ? -1 : 1;
-      }
-      PushOutOfWall(index, direction, slopeStep ? 1 : 0);
-    }
-    // 14. Conveyors.
-    const auto conveyor = [&](uint16_t cell) {
-      const int32_t drift = Drift(cell);
-      if (drift == 0) return;
-      p.x += drift;
-      column = p.x / tw;
-      row = p.y / th;
-      feet = Attr(column, row);
-      slopeStep = true;
-    };
-    if (p.animation != PlayerStompBounce) conveyor(feet);
-    // 15. Hazards.
-    if (p.terrain == 0) {
-      const uint16_t below = Attr(column, row + 1);
-      if ((below & TileSpikes) != 0 && p.invulnerable == 0) SpikeHit(p, false);
-      if (((below & TilePit) != 0 || (Attr(column, row - 1) & TilePit) != 0) && p.state != kStatePit) {
-        StartPitFall(p, true);
-        return;
-      }
-    }
-    // 16. Nothing under the feet.
-    if (feet == 0) {
-      uint16_t below = Attr(column, row + 1);
-      if (p.animation != PlayerStompBounce && p.terrain != 12 && Drift(below) != 0) {
-        conveyor(below);
-        below = Attr(column, row + 1);
-      }
-      const bool flying = p.selection == 1 && p.animation == PlayerFlight;
-      bool supported;
-      bool byBelow = false;
-      if (p.animation == PlayerPitFall) {
-        supported = false;
-      } else if (flying || p.animation == PlayerStompBounce || p.terrain != 0) {
-        supported = true;
-      } else {
-        supported = below != 0;
-        byBelow = true;
-      }
-      if (!supported && p.airborne == 0 && p.state != kStateHurt && p.hp > 0) {
-        p.SetAnimation(p.carryIndex != 0 ? PlayerJumpCarrying : PlayerFall);
-        p.airborne = 1;
-        p.jumpPower = 0;
-      }
-      if (byBelow && (below & TileSlopeMask) != 0) SnapToSlope(index, column, row + 1, below & TileSlopeMask);
+    if (p.jumpPower < 0 && pitHangTime == 0) pitHangTime = now;
+    if (pitHangTime == 0 || now - pitHangTime >= kPitHangMs) {
+      VerticalMotionStep(&p.y, &p.jumpPower);
+      PlaySoundEffect(16, 0);
     }
   }
+  p.UpdateWorldRect();
+}
 
-  // 17. After a slope step or a conveyor move the feet sit on the cell's top;
-  // otherwise the wall ahead by velocity.
-  if (slopeStep) {
-    if ((feet & (TileGround | TileWall)) != 0) {
-      p.y = row * th - 1;
-      row = p.y / th;
-      feet = Attr(column, row);
+// Rising: the head stops under a solid block.
+void StopHeadUnderBlock(GameObject& p, int32_t column) {
+  const int32_t headY = p.y - (p.carryIndex != 0 ? 120 : 80);
+  if ((Attr(column, headY / TileH()) & TileSolidBlock) == TileSolidBlock) p.jumpPower = 0;
+}
+
+// Falling: a free player shows the fall (or the carrying jump) unless an
+// attack, a throw or a special terrain holds its action.
+void ShowFallAction(GameObject& p) {
+  const int32_t a = p.animation;
+  if (a != PlayerPickUp && a != PlayerUpAttack && a != PlayerAirShot && a != PlayerWideAttack && p.carryIndex == 0 &&
+      p.state == kStateNormal && p.busy == 0) {
+    if (a == PlayerJumpCarrying) {
+      p.SetAnimation(PlayerJumpCarrying);
+    } else if (a != PlayerThrow && p.terrain == 0) {
+      p.SetAnimation(PlayerFall);
+    }
+  }
+}
+
+// A fall meets the floor: ground stops a fast enough fall, any slope holds the
+// feet. False when a pit below begins the pit fall.
+bool LandOnFloor(GameObject& p, const Footing& f) {
+  if ((f.feet & TileGround) != 0 && p.jumpPower <= kLandingPower) {
+    p.airborne = 0;
+    p.y = f.row * TileH() - 1;
+    LandingDust(p);
+  }
+  if ((f.feet & TileSlopeMask) != 0) p.airborne = 0;
+  if ((f.feet & TilePit) != 0) {
+    StartPitFall(p, false);
+    return false;
+  }
+  return true;
+}
+
+// A drop through a thin floor lands on the first floor or slope below the
+// floor it left.
+void LandAfterDrop(GameObject& p, const Footing& f) {
+  if (f.row == dropRow || (f.feet & (TileGround | TileSlopeMask)) == 0) return;
+  p.SetAnimation(p.carryIndex != 0 && carryReady != 0 ? PlayerStandCarrying : PlayerCrouch);
+  p.jumpPower = 0;
+  p.y = f.row * TileH() - 1;
+  jumpHeld = 0;
+  p.airborne = 0;
+  p.busy = 0;
+  dropRow = 0;
+  dropRequested = 0;
+  LandingDust(p);
+}
+
+// Spikes and pits under a falling player: an invulnerable one stands on
+// them, spikes hurt any other. False when a pit begins the pit fall.
+bool FallOntoHazards(GameObject& p, const Footing& f) {
+  if (p.invulnerable != 0) {
+    if ((f.feet & (TileSpikes | TilePit)) != 0) {
+      p.airborne = 0;
+      p.y = f.row * TileH() - 1;
+    }
+  } else if ((f.feet & TileSpikes) != 0) {
+    SpikeHit(p, true);
+  }
+  if ((f.feet & TilePit) != 0 && p.state != kStatePit) {
+    StartPitFall(p, false);
+    return false;
+  }
+  return true;
+}
+
+// In the air: the vertical motion, then the head while rising or the landing
+// while falling. False when the player began to fall into a pit.
+bool MoveInAir(GameObject& p, Footing& f) {
+  VerticalMotionStep(&p.y, &p.jumpPower);
+  if (p.jumpPower == 0 && (p.selection == 1 || p.selection == 2)) p.airborne = 0;
+  f.column = p.x / TileW();
+  f.row = p.y / TileH();
+  if (p.jumpPower >= 0) {
+    StopHeadUnderBlock(p, f.column);
+    f.feet = Attr(f.column, f.row);
+    return true;
+  }
+  ShowFallAction(p);
+  f.feet = Attr(f.column, f.row);
+  if (dropRequested == 0) {
+    if (!LandOnFloor(p, f)) return false;
+  } else {
+    LandAfterDrop(p, f);
+  }
+  return FallOntoHazards(p, f);
+}
+
+// The side the wall check looks at: the way the player walks; on a leftward
+// conveyor the way it drifts unless Right is held.
+int32_t WallCheckDirection(uint16_t feet) {
+  if ((feet & TileDriftMask) == TileDriftLeft) return rightHeld != 0 ? 1 : -1;
+  return leftHeld != 0 ? -1 : 1;
+}
+
+// A conveyor in the cell moves the player a pixel its way.
+void RideConveyor(GameObject& p, uint16_t cell, Footing& f) {
+  const int32_t drift = Drift(cell);
+  if (drift == 0) return;
+  p.x += drift;
+  ReadFeet(p, f);
+  f.slopeStep = true;
+}
+
+// Spikes below hurt a player on plain ground; a pit below or above begins the
+// pit fall (false).
+bool GroundHazards(GameObject& p, const Footing& f) {
+  if (p.terrain != 0) return true;
+  const uint16_t below = Attr(f.column, f.row + 1);
+  if ((below & TileSpikes) != 0 && p.invulnerable == 0) SpikeHit(p, false);
+  if (((below & TilePit) != 0 || (Attr(f.column, f.row - 1) & TilePit) != 0) && p.state != kStatePit) {
+    StartPitFall(p, true);
+    return false;
+  }
+  return true;
+}
+
+// Nothing under the feet: a conveyor below carries the player, a slope below
+// holds it, and with nothing below to stand on it starts to fall.
+void StepOffEdge(int32_t index, GameObject& p, Footing& f) {
+  uint16_t below = Attr(f.column, f.row + 1);
+  if (p.animation != PlayerStompBounce && p.terrain != 12 && Drift(below) != 0) {
+    RideConveyor(p, below, f);
+    below = Attr(f.column, f.row + 1);
+  }
+  const bool byBelow = FeetHeldByCellBelow(p);
+  const bool supported = byBelow ? below != 0 : p.animation != PlayerPitFall;
+  if (!supported && p.airborne == 0 && p.state != kStateHurt && p.hp > 0) {
+    p.SetAnimation(p.carryIndex != 0 ? PlayerJumpCarrying : PlayerFall);
+    p.airborne = 1;
+    p.jumpPower = 0;
+  }
+  if (byBelow && (below & TileSlopeMask) != 0) SnapToSlope(index, f.column, f.row + 1, below & TileSlopeMask);
+}
+
+// On the ground: a slope under the old position moves the player along it;
+// the wall ahead, conveyors, hazards, and the edge of the floor. False when
+// the player began to fall into a pit.
+bool MoveOnGround(int32_t index, GameObject& p, int32_t oldX, int32_t oldY, Footing& f) {
+  const uint16_t oldCell = Attr(oldX / TileW(), oldY / TileH());
+  if ((oldCell & TileSlopeMask) != 0) {
+    p.y += SlopeDeltaY(p.velX, oldCell & TileSlopeMask);
+    f.slopeStep = true;
+  }
+  ReadFeet(p, f);
+  if (p.terrain != 11) PushOutOfWall(index, WallCheckDirection(f.feet), f.slopeStep ? 1 : 0);
+  if (p.animation != PlayerStompBounce) RideConveyor(p, f.feet, f);
+  if (!GroundHazards(p, f)) return false;
+  if (f.feet == 0) StepOffEdge(index, p, f);
+  return true;
+}
+
+// After a slope step or a conveyor move the feet sit on their cell's top;
+// otherwise the wall ahead by velocity stops the player. Then a slope under
+// the feet holds them unless the player is still rising.
+void SettleFeet(int32_t index, GameObject& p, Footing& f) {
+  if (f.slopeStep) {
+    if ((f.feet & (TileGround | TileWall)) != 0) {
+      p.y = f.row * TileH() - 1;
+      f.row = p.y / TileH();
+      f.feet = Attr(f.column, f.row);
     }
   } else if (p.velX > 0) {
     PushOutOfWall(index, 1, 0);
   } else if (p.velX < 0) {
     PushOutOfWall(index, -1, 0);
   }
-  // 18. Slopes under the feet.
-  if ((feet & TileSlopeMask) != 0 && (p.airborne == 0 || p.jumpPower <= 0)) {
-    SnapToSlope(index, column, row, feet & TileSlopeMask);
+  if ((f.feet & TileSlopeMask) != 0 && (p.airborne == 0 || p.jumpPower <= 0)) {
+    SnapToSlope(index, f.column, f.row, f.feet & TileSlopeMask);
   }
-  // 19.
+}
+
+// The draw-list entry is drawn while the player's screen rectangle is on the
+// screen.
+void MarkDrawn(const GameObject& p, int32_t entry) {
+  if (entry < 0 || entry >= kDrawListSize) return;
+  SpriteObject view = p;
+  view.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
+  drawList[entry].drawn = IsRectOnScreen(view.rect);
+}
+
+void AnimateSideView(GameObject& p) { Animate(p, animationStep); }
+
+}  // namespace
+
+void UpdatePlayerSideView(int32_t index) {
+  if (index < 0 || index >= kRoundPoolSize) return;
+  GameObject& p = roundPool[index];
+  const uint32_t now = plat::NowMs();
+
+  CountPlayerTimers(p, PlayerJump, true);
+  LowHpAlarm(p);
+  p.active = 1;
+  const int32_t entry = AddToDrawList(index);
+  if (p.state == kStateGrabbedByMap) {
+    HeldByMapObject(p);
+    return;
+  }
+  // The item menu is open.
+  if (playing == 0) {
+    p.UpdateWorldRect();
+    return;
+  }
+  if (WalkOutThroughExit(p, true, PlayerWalk, AnimateSideView)) return;
+  if (p.state == kStatePit) {
+    SinkIntoPit(p, now);
+    return;
+  }
+
+  PlaceShieldOverPlayer(p);
+  EndInvulnerability(p, now);
+  const int32_t oldX = p.x;
+  const int32_t oldY = p.y;
+  p.x += p.velX;
+  Footing f;
+  const bool moved = p.airborne != 0 ? MoveInAir(p, f) : MoveOnGround(index, p, oldX, oldY, f);
+  if (!moved) return;
+  SettleFeet(index, p, f);
+
   p.UpdateWorldRect();
-  // 20. Items and locked boxes.
   if (p.selection != 2) TouchItems(p);
-  // 21. Pool timers.
   CountPoolTimers();
-  // 22. Riding an enemy.
   if (p.animation == PlayerStompBounce) StandOnEnemy(p);
-  // 23. Visibility.
-  if (entry >= 0 && entry < kDrawListSize) {
-    SpriteObject view = p;
-    view.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
-    drawList[entry].drawn = IsRectOnScreen(view.rect);
-  }
+  MarkDrawn(p, entry);
 }

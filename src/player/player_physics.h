@@ -27,6 +27,25 @@ extern uint32_t pitHangTime;   // ms time the pit fall began to sink (0 = none)
 extern int32_t standOnIndex;   // roundPool index of the enemy last landed on
 extern int32_t shieldEffect;   // effect slot of the companion shield, -1 none
 
+// Steps every layout of the player's frame shares.
+// The player's frame counters: the hurt action's, the flight's (its hum each
+// frame; after 300 frames the flight ends in flightEndAction, with a hop when
+// `hop`) and the hidden state's.
+void CountPlayerTimers(GameObject& player, int32_t flightEndAction, bool hop);
+// The round's exit. On round 2 a player facing right over the exit floor
+// (where `exitFloor`: the layouts that have one) starts to walk out (terrain
+// 7). Walking out, it moves 4 pixels right a frame while `animate` steps its
+// animation, each ended cycle shows walkAction again, and past the screen's
+// right edge the round is cleared with its hp carried over. True while the
+// player walks out: nothing else moves it then.
+bool WalkOutThroughExit(GameObject& player, bool exitFloor, int32_t walkAction, void (*animate)(GameObject&));
+// The companion shield's picture, centred on the player's body.
+void PlaceShieldOverPlayer(const GameObject& player);
+// With nothing under its feet, the cell below holds the player (a slope there
+// carries it) unless it falls into a pit, flies, rides an enemy or stands on
+// a special terrain.
+bool FeetHeldByCellBelow(const GameObject& player);
+
 // One frame of the player (object kind 0) in side-view rounds.
 void UpdatePlayerSideView(int32_t index);
 // Puts roundPool[index]'s y onto the slope surface of cell (column, row).
