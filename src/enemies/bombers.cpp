@@ -29,18 +29,20 @@ bool playerNoticed = false;
 
 int32_t ProjectileOf(int32_t kind) {
   switch (kind) {
-    case 21:
-      return 1;
-    case 22:
-      return 21;
-    case 23:
-      return 24;
+    case kKindBomber21:
+      return kShotBomb;
+    case kKindBomber22:
+      return kShotBlastBomb;
+    case kKindBomber23:
+      return kShotHoming;
     default:
-      return 25;
+      return kShotHomingBlast;
   }
 }
 
-int32_t SoundOf(int32_t kind) { return (kind == 21 || kind == 22) ? 43 : 29; }
+int32_t SoundOf(int32_t kind) {
+  return (kind == kKindBomber21 || kind == kKindBomber22) ? kSoundDrop : kSoundEnemyShot;
+}
 
 bool IsSolidBlock(uint16_t attr) { return (attr & TileSolidBlock) == TileSolidBlock; }
 
@@ -52,8 +54,8 @@ void PrepareSight(int32_t index, EnemyTilePos tile) {
 
 void Drop(const GameObject& e) {
   const GameObject& player = roundPool[0];
-  const FloorPoint floor = FindFloorUnderPlayer(e.kind != 21);
-  const int32_t targetY = e.kind == 21 ? floor.y : floor.y - kTargetLift;
+  const FloorPoint floor = FindFloorUnderPlayer(e.kind != kKindBomber21);
+  const int32_t targetY = e.kind == kKindBomber21 ? floor.y : floor.y - kTargetLift;
   SpawnProjectile(ProjectileOf(e.kind), e.x, e.y + kDropLift, player.x, targetY, 0, 1);
   PlaySoundEffect(SoundOf(e.kind), 0);
 }
@@ -89,7 +91,7 @@ void Think(int32_t index, EnemyTilePos tile) {
     e.SetAnimation(kEnemyAnimAttack);
     e.noticeCount = 0;
     e.animCounter = 3;
-    if (e.kind == 21) {
+    if (e.kind == kKindBomber21) {
       bomberDropTime = plat::NowMs();
     } else {
       Drop(e);
@@ -99,7 +101,7 @@ void Think(int32_t index, EnemyTilePos tile) {
 
 void AttackEnd(int32_t index, EnemyTilePos) {
   GameObject& e = roundPool[index];
-  if (e.kind == 21) {
+  if (e.kind == kKindBomber21) {
     if (plat::NowMs() - bomberDropTime < static_cast<uint32_t>(kDropDelayMs)) return;
     bomberDropTime = 0;
     e.SetAnimation(kEnemyAnimWalk);

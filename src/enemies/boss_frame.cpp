@@ -78,7 +78,7 @@ void RunBossDeathSequence(int32_t index, const BossDeathParams& params) {
     bossFellTime = BossNow();
     runState.killBonus += boss.scoreValue;
     boss.shield = 0;
-    if (kind == 3) lineEffectOn = 0;
+    if (kind == kKindBoss3) lineEffectOn = 0;
     // Ready for the next time this boss is beaten in the same run (the boss
     // run of the last stage fights it again).
     explosions = 0;

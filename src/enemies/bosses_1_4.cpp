@@ -41,18 +41,18 @@ void Boss1Actions(int32_t index) {
       break;
     case 2:
       if (sprite == 10 && b.bossFlag == 0) {
-        SpawnProjectile(4, b.x - 110, b.y - 30, 0, b.y - 30, 0, kHostile);
-        SpawnEffect(kEffectOnce, b.x - 120, b.y - 45, 29, 0);
-        RestartSoundEffect(41, 0);
+        SpawnProjectile(kShotBoss1, b.x - 110, b.y - 30, 0, b.y - 30, 0, kHostile);
+        SpawnEffect(kEffectOnce, b.x - 120, b.y - 45, kEffectBossMuzzle, 0);
+        RestartSoundEffect(kSoundExplosion, 0);
         b.bossFlag = 1;
       }
       if (b.animEnded != 0) b.bossFlag = 0;
       break;
     case 3:
       if (sprite == 13 && b.bossFlag == 0) {
-        SpawnProjectile(5, b.x - 110, b.y - 50, 0, b.y - 50, 60, kHostile);
-        SpawnEffect(kEffectOnce, b.x - 110, b.y - 70, 29, 0);
-        RestartSoundEffect(41, 0);
+        SpawnProjectile(kShotBoss1Bouncing, b.x - 110, b.y - 50, 0, b.y - 50, 60, kHostile);
+        SpawnEffect(kEffectOnce, b.x - 110, b.y - 70, kEffectBossMuzzle, 0);
+        RestartSoundEffect(kSoundExplosion, 0);
         b.bossFlag = 1;
       }
       if (b.animEnded != 0) b.bossFlag = 0;
@@ -60,8 +60,8 @@ void Boss1Actions(int32_t index) {
     case 4:
       if (sprite == 18 && b.bossFlag == 0) {
         SpawnVolley(index, 1);
-        SpawnEffect(kEffectOnce, b.x - 20, b.y - 100, 29, 1);
-        SpawnEffect(kEffectOnce, b.x + 20, b.y - 100, 29, 1);
+        SpawnEffect(kEffectOnce, b.x - 20, b.y - 100, kEffectBossMuzzle, 1);
+        SpawnEffect(kEffectOnce, b.x + 20, b.y - 100, kEffectBossMuzzle, 1);
         boss1VolleyCount += 1;
         b.bossFlag = 1;
       }
@@ -101,9 +101,9 @@ void Boss2Rain() {
     const int32_t py = -(GameRand() % 100);
     previous = px;
     if (k == 3) {
-      SpawnProjectile(27, px, py, px, py, 0, kHostile);
+      SpawnProjectile(kShotSinker, px, py, px, py, 0, kHostile);
     } else {
-      SpawnProjectile(30, px, py, px, 700, 0, kHostile);
+      SpawnProjectile(kShotBoss2Rain, px, py, px, 700, 0, kHostile);
     }
   }
 }
@@ -138,15 +138,15 @@ void Boss2Actions(int32_t index) {
         StartBossAnimation(b, 0);
         b.onceFlag = 0;
       } else if (sprite == 8 && b.onceFlag == 0) {
-        SpawnProjectile(29, b.x - 38, b.y - 45, 0, b.y - 45, 0, kHostile);
-        PlaySoundEffect(28, 0);
+        SpawnProjectile(kShotBossSlow, b.x - 38, b.y - 45, 0, b.y - 45, 0, kHostile);
+        PlaySoundEffect(kSoundVolley, 0);
         b.onceFlag = 1;
       }
       break;
     case 4:
       if (sprite == 13 && b.onceFlag == 0) {
-        b.linkedEffect = SpawnEffect(kEffectLoop, b.x - 38, b.y - 45, 46, 0);
-        PlaySoundEffect(31, 0);
+        b.linkedEffect = SpawnEffect(kEffectLoop, b.x - 38, b.y - 45, kEffectSuction, 0);
+        PlaySoundEffect(kSoundWhoosh, 0);
         b.onceFlag = 1;
       } else if (sprite == 0 && b.onceFlag != 0) {
         FreeBossEffect(b);
@@ -203,7 +203,7 @@ void Boss3Actions(int32_t index) {
       break;
     case 2:
       if (b.x < 800) {
-        if (b.x % 150 == 0) SpawnProjectile(21, b.x - 50, b.y + 20, b.x - 50, player.y, 0, kHostile);
+        if (b.x % 150 == 0) SpawnProjectile(kShotBlastBomb, b.x - 50, b.y + 20, b.x - 50, player.y, 0, kHostile);
       } else {
         b.shield = 0;
         StartBossAnimation(b, 0);
@@ -223,7 +223,7 @@ void Boss3Actions(int32_t index) {
         const int32_t right = b.mirror == 0 ? middle : b.rect.right;
         const int32_t top = b.rect.top + (b.rect.bottom - b.rect.top) / 3 * 2;
         BossContactHit(left, top, right, b.rect.bottom);
-        PlaySoundEffect(33, 0);
+        PlaySoundEffect(kSoundSlam, 0);
       }
       break;
     case 4:
@@ -233,9 +233,10 @@ void Boss3Actions(int32_t index) {
       }
       if (sprite == 20) {
         if (b.onceFlag == 0) {
-          SpawnProjectile(s.shotToggle != 0 ? 22 : 0, b.x - 10, b.y + 110, player.x, player.y, 0, kHostile);
+          const int32_t kind = s.shotToggle != 0 ? kShotBullet : kShotGunnerBullet;
+          SpawnProjectile(kind, b.x - 10, b.y + 110, player.x, player.y, 0, kHostile);
           s.shotToggle = s.shotToggle != 0 ? 0 : 1;
-          PlaySoundEffect(29, 0);
+          PlaySoundEffect(kSoundEnemyShot, 0);
           b.onceFlag = 1;
         }
       } else {
@@ -265,11 +266,11 @@ const plat::Rect kPlayView{0, 0, 640, 400};
 
 void Boss4Shot(GameObject& b, int32_t dx, int32_t dy) {
   if (b.mirror == 1) {
-    SpawnProjectile(41, b.x + dx, b.y + dy, 740, b.y + dy, 0, kHostile);
+    SpawnProjectile(kShotTethered, b.x + dx, b.y + dy, 740, b.y + dy, 0, kHostile);
   } else {
-    SpawnProjectile(41, b.x - dx, b.y + dy, -80, b.y + dy, 0, kHostile);
+    SpawnProjectile(kShotTethered, b.x - dx, b.y + dy, -80, b.y + dy, 0, kHostile);
   }
-  RestartSoundEffect(41, 0);
+  RestartSoundEffect(kSoundExplosion, 0);
 }
 
 void Boss4Actions(GameObject& b) {
@@ -311,11 +312,11 @@ void Boss4Actions(GameObject& b) {
     case 3:
       if (b.busy == 0) {
         if (b.mirror == 1) {
-          SpawnProjectile(41, b.x - 39, b.y - 30, 740, b.y - 30, 0, kHostile);
+          SpawnProjectile(kShotTethered, b.x - 39, b.y - 30, 740, b.y - 30, 0, kHostile);
         } else {
-          SpawnProjectile(41, b.x + 39, b.y - 30, -80, b.y - 30, 0, kHostile);
+          SpawnProjectile(kShotTethered, b.x + 39, b.y - 30, -80, b.y - 30, 0, kHostile);
         }
-        RestartSoundEffect(41, 0);
+        RestartSoundEffect(kSoundExplosion, 0);
         b.busy = 1;
         s.frameCounter = 0;
       }
@@ -395,7 +396,7 @@ void UpdateBoss1(int32_t index) {
   }
   ReleaseBossAttackLock(b);
   const int32_t entry = AddBossDrawEntry(index);
-  if (b.animation == 0) PlaySoundEffect(24, 0);
+  if (b.animation == 0) PlaySoundEffect(kSoundBossWalk, 0);
   if (!BossScriptRuns()) return;
 
   if (b.state != 0 && b.x >= kBoss1CrossX) b.busy = 1;
@@ -465,7 +466,7 @@ void UpdateBoss2(int32_t index) {
   }
   ReleaseBossAttackLock(b);
   const int32_t entry = AddBossDrawEntry(index);
-  if (b.animation == 5) PlaySoundEffect(25, 0);
+  if (b.animation == 5) PlaySoundEffect(kSoundBossMove, 0);
   if (!BossScriptRuns()) return;
 
   switch (b.animation) {
@@ -517,7 +518,7 @@ void UpdateBoss3(int32_t index) {
   }
   ReleaseBossAttackLock(b);
   const int32_t entry = AddBossDrawEntry(index);
-  if (b.animation == 1 || b.animation == 2) PlaySoundEffect(26, 0);
+  if (b.animation == 1 || b.animation == 2) PlaySoundEffect(kSoundBossCrawl, 0);
   if (!BossScriptRuns()) return;
 
   const GameObject& player = Player();
@@ -628,7 +629,7 @@ int RunBoss4ProjectileRain() {
         while (std::abs(x - s.rainX[s.rainCount - 1]) <= 80) x = GameRand() % 480 + 80;
       }
       s.rainX[s.rainCount] = x;
-      SpawnProjectile(42 + GameRand() % 4, x, -10, x, 480, 0, kHostile);
+      SpawnProjectile(kShotRainFirst + GameRand() % 4, x, -10, x, 480, 0, kHostile);
       s.rainCount += 1;
     }
     return 0;

@@ -37,10 +37,10 @@ constexpr int32_t kBoss5ShotEvery = 60;
 constexpr int32_t kBoss5OffscreenShots = 10;
 
 void Boss5DoubleShot(GameObject& b) {
-  SpawnProjectile(38, b.x - 32, b.y - 23, 0, b.y - 23, 0, kHostile);
-  RestartSoundEffect(36, 0);
-  SpawnProjectile(38, b.x - 90, b.y - 30, 0, b.y - 30, 0, kHostile);
-  RestartSoundEffect(36, 0);
+  SpawnProjectile(kShotBoss5, b.x - 32, b.y - 23, 0, b.y - 23, 0, kHostile);
+  RestartSoundEffect(kSoundThump, 0);
+  SpawnProjectile(kShotBoss5, b.x - 90, b.y - 30, 0, b.y - 30, 0, kHostile);
+  RestartSoundEffect(kSoundThump, 0);
 }
 
 void Boss5Actions(int32_t index) {
@@ -53,7 +53,7 @@ void Boss5Actions(int32_t index) {
       if (s.shooting != 0) {
         if (s.shotsFired < kBoss5OffscreenShots && s.frameCounter >= kBoss5ShotEvery) {
           const int32_t y = 120 + 40 * (GameRand() % 6);
-          SpawnProjectile(29, 700, y, 0, y, 0, kHostile);
+          SpawnProjectile(kShotBossSlow, 700, y, 0, y, 0, kHostile);
           s.shotsFired += 1;
         }
         if (s.shotsFired == kBoss5OffscreenShots) {
@@ -92,13 +92,13 @@ void Boss5Actions(int32_t index) {
         const int32_t sy = b.y - 100;
         int slot;
         if (b.y < player.y) {
-          slot = SpawnProjectile(37, sx, sy, b.x - 513, b.y + 20, 0, kHostile);
+          slot = SpawnProjectile(kShotHookLow, sx, sy, b.x - 513, b.y + 20, 0, kHostile);
         } else if (b.y - 100 <= player.y) {
-          slot = SpawnProjectile(35, sx, sy, b.x - 534, b.y - 100, 0, kHostile);
+          slot = SpawnProjectile(kShotHookLevel, sx, sy, b.x - 534, b.y - 100, 0, kHostile);
         } else {
-          slot = SpawnProjectile(36, sx, sy, b.x - 490, b.y - 255, 0, kHostile);
+          slot = SpawnProjectile(kShotHookHigh, sx, sy, b.x - 490, b.y - 255, 0, kHostile);
         }
-        RestartSoundEffect(36, 0);
+        RestartSoundEffect(kSoundThump, 0);
         if (slot >= 0) {
           projectilePool[slot].paramX = sx;
           projectilePool[slot].paramY = sy;
@@ -126,11 +126,11 @@ void Boss5Actions(int32_t index) {
 void Boss6Pair(GameObject& b, int32_t kind, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t param) {
   const GameObject& player = Player();
   const int first = SpawnProjectile(kind, b.x + x0, b.y + y0, player.x, player.y, param, kHostile);
-  if (first >= 0 && kind == 40) projectilePool[first].paramX = b.y;
-  RestartSoundEffect(30, 0);
+  if (first >= 0 && kind == kShotBoss6Bouncing) projectilePool[first].paramX = b.y;
+  RestartSoundEffect(kSoundCannon, 0);
   const int second = SpawnProjectile(kind, b.x + x1, b.y + y1, player.x, player.y, param, kHostile);
-  if (second >= 0 && kind == 40) projectilePool[second].paramX = b.y;
-  RestartSoundEffect(30, 0);
+  if (second >= 0 && kind == kShotBoss6Bouncing) projectilePool[second].paramX = b.y;
+  RestartSoundEffect(kSoundCannon, 0);
 }
 
 void Boss6Actions(GameObject& b) {
@@ -228,10 +228,12 @@ void Boss7Actions(GameObject& b) {
       break;
     case 2:
       if (b.busy == 0) {
-        Track(first, SpawnProjectile(32, b.x - 78, b.y - 190, player.x - 30, player.y - 40, 0, kHostile), 32);
-        RestartSoundEffect(41, 0);
-        Track(second, SpawnProjectile(32, b.x - 108, b.y - 180, player.x + 30, player.y - 40, 0, kHostile), 32);
-        RestartSoundEffect(41, 0);
+        Track(first, SpawnProjectile(kShotDash, b.x - 78, b.y - 190, player.x - 30, player.y - 40, 0, kHostile),
+              kShotDash);
+        RestartSoundEffect(kSoundExplosion, 0);
+        Track(second, SpawnProjectile(kShotDash, b.x - 108, b.y - 180, player.x + 30, player.y - 40, 0, kHostile),
+              kShotDash);
+        RestartSoundEffect(kSoundExplosion, 0);
         b.busy = 1;
       }
       if (ended) SetSlowBossAnimation(b, 3);
@@ -248,7 +250,8 @@ void Boss7Actions(GameObject& b) {
       break;
     case 5:
       if (b.busy == 0) {
-        Track(first, SpawnProjectile(33, b.x + 115, b.y - 254, player.x - 30, player.y - 40, 0, kHostile), 33);
+        Track(first, SpawnProjectile(kShotDrift, b.x + 115, b.y - 254, player.x - 30, player.y - 40, 0, kHostile),
+              kShotDrift);
         b.busy = 1;
       }
       if (ended) {
@@ -261,9 +264,10 @@ void Boss7Actions(GameObject& b) {
       break;
     case 7:
       if (b.busy == 0) {
-        Track(first, SpawnProjectile(31, b.x - 57, b.y - 231, player.x - 30, player.y - 40, 0, kHostile), 31);
+        Track(first, SpawnProjectile(kShotSpin, b.x - 57, b.y - 231, player.x - 30, player.y - 40, 0, kHostile),
+              kShotSpin);
         b.busy = 1;
-        PlaySoundEffect(41, 0);
+        PlaySoundEffect(kSoundExplosion, 0);
       }
       if (ended) SetSlowBossAnimation(b, 8);
       break;
@@ -324,7 +328,7 @@ void Boss8Actions(GameObject& b) {
     case 5:
       if (b.x <= 40 || b.x >= 760) {
         StartBossAnimation(b, 7);
-        PlaySoundEffect(52, 0);
+        PlaySoundEffect(kSoundBossVanish, 0);
       }
       break;
     case 6:
@@ -365,11 +369,11 @@ void UpdateBoss5(int32_t index) {
       break;
     case 1:
       b.y -= 1;
-      PlaySoundEffect(25, 0);
+      PlaySoundEffect(kSoundBossMove, 0);
       break;
     case 2:
       b.y += 1;
-      PlaySoundEffect(25, 0);
+      PlaySoundEffect(kSoundBossMove, 0);
       break;
     case 6:
       b.x += 2;
@@ -405,7 +409,7 @@ void UpdateBoss6(int32_t index) {
   }
   ReleaseBossAttackLock(b);
   const int32_t entry = AddBossDrawEntry(index);
-  if (b.animation == 0) PlaySoundEffect(24, 0);
+  if (b.animation == 0) PlaySoundEffect(kSoundBossWalk, 0);
   if (!BossScriptRuns()) return;
 
   Boss6Script& s = boss6Script;
@@ -428,14 +432,14 @@ void UpdateBoss6(int32_t index) {
 void UpdateBoss7(int32_t index) {
   GameObject& b = roundPool[index];
   if (bossBeaten != 0) {
-    StopSoundEffect(37);
+    StopSoundEffect(kSoundBossDrone);
     RunBossDeath(7, index);
     return;
   }
   if (playing == 1) {
-    PlaySoundEffect(37, 0);
+    PlaySoundEffect(kSoundBossDrone, 0);
   } else {
-    StopSoundEffect(37);
+    StopSoundEffect(kSoundBossDrone);
   }
   ReleaseBossAttackLock(b);
   if (b.y < 0) b.y = 0;
@@ -481,12 +485,12 @@ void UpdateBoss8(int32_t index) {
     bossBeaten = 0;
   }
   if (playing == 1) {
-    PlaySoundEffect(37, 0);
+    PlaySoundEffect(kSoundBossDrone, 0);
   } else {
-    StopSoundEffect(37);
+    StopSoundEffect(kSoundBossDrone);
   }
   if (bossBeaten != 0) {
-    StopSoundEffect(37);
+    StopSoundEffect(kSoundBossDrone);
     if (s.gone != 0) {
       runState.killBonus += b.scoreValue;
       roundCleared = 1;
@@ -501,11 +505,11 @@ void UpdateBoss8(int32_t index) {
   const int32_t entry = AddBossDrawEntry(index);
   if (!BossScriptRuns()) return;
 
-  if (b.animation == 1) PlaySoundEffect(31, 0);
+  if (b.animation == 1) PlaySoundEffect(kSoundWhoosh, 0);
   if (b.animation == 3) {
-    PlaySoundEffect(50, 1);
+    PlaySoundEffect(kSoundBossLaugh, 1);
   } else {
-    StopSoundEffect(50);
+    StopSoundEffect(kSoundBossLaugh);
   }
   const double dx = static_cast<double>(b.x) - player.x;
   const double dy = static_cast<double>(b.y) - player.y;
@@ -528,7 +532,7 @@ void UpdateBoss8(int32_t index) {
     } else if (b.animation != 2) {
       StartBossAnimation(b, 2);
       b.shield = 1;
-      PlaySoundEffect(54, 0);
+      PlaySoundEffect(kSoundBossHurt, 0);
     }
   }
   if (b.shield != 0) {

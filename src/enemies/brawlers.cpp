@@ -28,16 +28,17 @@ constexpr int32_t kShakesToEscape = 10;
 constexpr int32_t kReleaseThrow = 80;
 constexpr int32_t kHoldExplodeFrames = 120;
 constexpr int32_t kHoldExplodeDamage = 100;
-constexpr int32_t kBeamProjectile = 20;
 constexpr int32_t kBeamSprite = 3;
 
 // The notice box of the Brawler that runs now (screen coordinates).
 plat::Rect noticeBox;
 
-bool IsHopper(int32_t kind) { return kind == 10 || kind == 16; }
-bool IsGrabber(int32_t kind) { return kind == 11 || kind == 12; }
+bool IsHopper(int32_t kind) { return kind == kKindBrawler10 || kind == kKindBrawler16; }
+bool IsGrabber(int32_t kind) { return kind == kKindBrawler11 || kind == kKindBrawler12; }
 
-int32_t NoticeBoxHeight(int32_t kind) { return (kind == 9 || kind == 10 || kind == 16) ? 40 : 80; }
+int32_t NoticeBoxHeight(int32_t kind) {
+  return (kind == kKindBrawler09 || kind == kKindBrawler10 || kind == kKindBrawler16) ? 40 : 80;
+}
 
 void PrepareNoticeBox(int32_t index, EnemyTilePos) {
   const GameObject& e = roundPool[index];
@@ -89,7 +90,9 @@ void GiveUp(GameObject& e, bool passedTarget) {
   e.noticeCount = 0;
   e.paramX = 0;
   e.gaveUp = 1;
-  if (passedTarget && (IsGrabber(e.kind) || e.kind == 13 || e.kind == 15)) e.SetAnimation(kEnemyAnimWalk);
+  if (passedTarget && (IsGrabber(e.kind) || e.kind == kKindBrawler13 || e.kind == kKindBrawler15)) {
+    e.SetAnimation(kEnemyAnimWalk);
+  }
 }
 
 void Hop(GameObject& e, EnemyTilePos tile) {
@@ -132,9 +135,9 @@ void ChargerThink(int32_t index, EnemyTilePos tile) {
       }
     }
   } else {
-    if (IsHopper(e.kind) || e.kind == 9) e.noticeCount = 0;
+    if (IsHopper(e.kind) || e.kind == kKindBrawler09) e.noticeCount = 0;
     EnemyPatrolStepWith(e, GroundAhead(e, tile), kPatrolStep);
-    if (!IsHopper(e.kind) && e.kind != 9) e.warned = 0;
+    if (!IsHopper(e.kind) && e.kind != kKindBrawler09) e.warned = 0;
   }
 }
 
@@ -171,9 +174,9 @@ void HoldStep(int32_t index, EnemyTilePos) {
     e.x += player.x > e.x ? -kReleaseThrow : kReleaseThrow;
     e.SetAnimation(kEnemyAnimWalk);
     grabShakeCount = 0;
-    if (e.kind == 12) e.spawnCount = 0;
+    if (e.kind == kKindBrawler12) e.spawnCount = 0;
   }
-  if (e.kind != 12) return;
+  if (e.kind != kKindBrawler12) return;
   e.spawnCount += 1;
   if (e.spawnCount < kHoldExplodeFrames) return;
   e.active = 0;
@@ -216,8 +219,8 @@ void BeamAttackEnd(int32_t index, EnemyTilePos) {
     const int32_t y = e.y - 35;
     const int32_t x1 = EnemyFacesRight(e) ? e.x + 25 : e.x - 150;
     const int32_t x2 = EnemyFacesRight(e) ? e.x + 150 : e.x - 275;
-    SpawnProjectile(kBeamProjectile, x1, y, x1, y, 0, 1);
-    SpawnProjectile(kBeamProjectile, x2, y, x2, y, 0, 1);
+    SpawnProjectile(kShotBrawlerBeam, x1, y, x1, y, 0, 1);
+    SpawnProjectile(kShotBrawlerBeam, x2, y, x2, y, 0, 1);
     e.onceFlag = 1;
   }
   if (e.animEnded == 1) {

@@ -40,33 +40,33 @@ int32_t TurnWait(EnemyFamily family) { return family == EnemyFamily::Bomber ? 10
 EnemyKindValues GetEnemyKindValues(int32_t kind) {
   EnemyKindValues v;
   switch (kind) {
-    case 9:
-    case 10:
-    case 16:
+    case kKindBrawler09:
+    case kKindBrawler10:
+    case kKindBrawler16:
       v.family = EnemyFamily::Brawler;
       v.mirrorFacesRight = true;
       v.carriedStarsOffset = 30;
       v.dizzyStartRaise = 44;
       v.starsOffset = 30;
       v.dizzyEndRaise = 0;
-      v.castsShadow = kind != 16;
+      v.castsShadow = kind != kKindBrawler16;
       break;
-    case 17:
-    case 18:
-    case 19:
-    case 20:
+    case kKindGunner17:
+    case kKindGunner18:
+    case kKindGunner19:
+    case kKindGunner20:
       v.family = EnemyFamily::Gunner;
       v.carriedStarsOffset = 40;
       v.dizzyStartRaise = 58;
       v.starsOffset = 40;
       v.dizzyEndRaise = 20;
-      v.castsShadow = kind == 17 || kind == 19;
-      v.lateRectangle = (kind == 19 || kind == 20) ? 2 : 0;
+      v.castsShadow = kind == kKindGunner17 || kind == kKindGunner19;
+      v.lateRectangle = (kind == kKindGunner19 || kind == kKindGunner20) ? 2 : 0;
       break;
-    case 21:
-    case 22:
-    case 23:
-    case 24:
+    case kKindBomber21:
+    case kKindBomber22:
+    case kKindBomber23:
+    case kKindBomber24:
       v.family = EnemyFamily::Bomber;
       v.carriedStarsOffset = 0;
       v.dizzyStartRaise = 49;
@@ -80,8 +80,8 @@ EnemyKindValues GetEnemyKindValues(int32_t kind) {
       v.dizzyStartRaise = 30;
       v.starsOffset = 40;
       v.dizzyEndRaise = 5;
-      v.castsShadow = kind != 12;
-      v.lateRectangle = kind == 14 ? 1 : 0;
+      v.castsShadow = kind != kKindBrawler12;
+      v.lateRectangle = kind == kKindBrawler14 ? 1 : 0;
       break;
   }
   return v;

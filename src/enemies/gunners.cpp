@@ -14,7 +14,6 @@ constexpr int32_t kNoticeFrames = 30;
 constexpr int32_t kGiveUpBelow = 40;
 constexpr int32_t kSightRange = 240;
 constexpr int32_t kMuzzleX = 10;
-constexpr int32_t kSoundShot = 29;
 constexpr int32_t kEarlyShotSprite = 9;
 
 // Whether the player is noticed by the Gunner that runs now.
@@ -22,16 +21,16 @@ bool playerNoticed = false;
 
 int32_t ProjectileOf(int32_t kind) {
   switch (kind) {
-    case 17:
-      return 0;
-    case 18:
-      return 22;
+    case kKindGunner17:
+      return kShotGunnerBullet;
+    case kKindGunner18:
+      return kShotBullet;
     default:
-      return 23;
+      return kShotBulletB;
   }
 }
 
-int32_t MuzzleLift(int32_t kind) { return (kind == 17 || kind == 18) ? 70 : 20; }
+int32_t MuzzleLift(int32_t kind) { return (kind == kKindGunner17 || kind == kKindGunner18) ? 70 : 20; }
 
 void PrepareSight(int32_t index, EnemyTilePos tile) {
   const GameObject& e = roundPool[index];
@@ -44,7 +43,7 @@ void PrepareSight(int32_t index, EnemyTilePos tile) {
 // The attack is over: the next one shoots its early shot again.
 void EndAttack(GameObject& e) {
   e.busy = 0;
-  if (e.kind == 20) e.onceFlag = 0;
+  if (e.kind == kKindGunner20) e.onceFlag = 0;
 }
 
 void Think(int32_t index, EnemyTilePos tile) {
@@ -85,12 +84,12 @@ void Shoot(const GameObject& e) {
   const GameObject& player = roundPool[0];
   const int32_t mx = EnemyFacesRight(e) ? e.x + kMuzzleX : e.x - kMuzzleX;
   SpawnProjectile(ProjectileOf(e.kind), mx, e.y - MuzzleLift(e.kind), player.x, player.y, 0, 1);
-  PlaySoundEffect(kSoundShot, 0);
+  PlaySoundEffect(kSoundEnemyShot, 0);
 }
 
 void AttackEnd(int32_t index, EnemyTilePos) {
   GameObject& e = roundPool[index];
-  if (e.kind == 20 && e.GetCurrentSprite() == kEarlyShotSprite && e.onceFlag == 0) {
+  if (e.kind == kKindGunner20 && e.GetCurrentSprite() == kEarlyShotSprite && e.onceFlag == 0) {
     Shoot(e);
     e.onceFlag = 1;
   }

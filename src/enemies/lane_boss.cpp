@@ -10,9 +10,12 @@
 LaneBossScript laneBossScript;
 
 const LaneBossStep kLaneBossPatterns[kLaneBossSetCount][kLaneBossStepCount] = {
-    {{true, 10, 1}, {true, 11, 2}, {false, 13, 3}, {false, 12, 2}, {true, 10, 3}},
-    {{false, 11, 2}, {true, 12, 1}, {true, 12, 2}, {false, 13, 3}, {true, 10, 2}},
-    {{false, 13, 3}, {false, 11, 2}, {true, 11, 1}, {true, 10, 2}, {false, 12, 3}},
+    {{true, kShotVolleyFallFirst, 1}, {true, kShotVolleyBounceA, 2}, {false, kShotVolleyFallLast, 3},
+     {false, kShotVolleyBounceB, 2}, {true, kShotVolleyFallFirst, 3}},
+    {{false, kShotVolleyBounceA, 2}, {true, kShotVolleyBounceB, 1}, {true, kShotVolleyBounceB, 2},
+     {false, kShotVolleyFallLast, 3}, {true, kShotVolleyFallFirst, 2}},
+    {{false, kShotVolleyFallLast, 3}, {false, kShotVolleyBounceA, 2}, {true, kShotVolleyBounceA, 1},
+     {true, kShotVolleyFallFirst, 2}, {false, kShotVolleyBounceB, 3}},
 };
 
 namespace {

@@ -26,7 +26,6 @@ constexpr int32_t kRiserRestFrames = 30;
 constexpr int32_t kRiserLowestRow = 14;
 constexpr int32_t kRiserCoolDown = 60;
 constexpr int32_t kRiserMuzzleLift = 22;
-constexpr int32_t kSoundShot = 29;
 
 // Droppers: animations 0 fly, 1 hit.
 constexpr int32_t kDropperFly = 0;
@@ -37,8 +36,6 @@ constexpr int32_t kDropperReach = 25;
 constexpr int32_t kDropperSlow = 1;
 constexpr int32_t kDropperFast = 3;
 constexpr int32_t kDropperLift = 40;
-constexpr int32_t kSoundDrop = 43;
-constexpr int32_t kDropperTrail = 44;
 constexpr int32_t kDropperTrailLift = 21;
 constexpr int32_t kSearchStep = 4;
 constexpr int32_t kSearchLastRow = 15;
@@ -50,14 +47,14 @@ void RiserShoot(const GameObject& e) {
   const GameObject& player = roundPool[0];
   const bool left = e.mirror == 1;
   int32_t mx;
-  if (e.kind == 29) {
+  if (e.kind == kKindRiserShooter29) {
     mx = left ? e.x - 20 : e.x + 27;
   } else {
     mx = left ? e.x - 27 : e.x + 27;
   }
-  const int32_t projectile = e.kind == 29 ? 26 : 22;
+  const int32_t projectile = e.kind == kKindRiserShooter29 ? kShotRiser : kShotBullet;
   SpawnProjectile(projectile, mx, e.y - kRiserMuzzleLift, player.x, player.y, 0, 1);
-  PlaySoundEffect(kSoundShot, 0);
+  PlaySoundEffect(kSoundEnemyShot, 0);
 }
 
 void UpdateRiserShooter(int32_t index) {
@@ -179,12 +176,12 @@ int32_t DropperTargetY() {
 
 void DropperDrop(const GameObject& e) {
   const GameObject& player = roundPool[0];
-  const int32_t projectile = e.kind == 31 ? 27 : 28;
+  const int32_t projectile = e.kind == kKindDropper31 ? kShotSinker : kShotDropperHoming;
   const int slot = SpawnProjectile(projectile, e.x, e.y + kDropperLift, player.x, DropperTargetY(), 0, 1);
   PlaySoundEffect(kSoundDrop, 0);
-  if (e.kind == 32 && slot >= 0 && slot < kProjectilePoolSize) {
+  if (e.kind == kKindDropper32 && slot >= 0 && slot < kProjectilePoolSize) {
     GameObject& shot = projectilePool[slot];
-    shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y - kDropperTrailLift, kDropperTrail, 0);
+    shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y - kDropperTrailLift, kEffectDropperGlow, 0);
   }
 }
 
@@ -249,7 +246,7 @@ void UpdateDropper(int32_t index) {
   EnemyDriftTurn(e);
 
   EnemyAnimateAndShow(e, entry);
-  const bool ends = e.kind == 31 ? e.animEnded == 1 : (e.animation == kDropperHit && e.animEnded == 1);
+  const bool ends = e.kind == kKindDropper31 ? e.animEnded == 1 : (e.animation == kDropperHit && e.animEnded == 1);
   if (ends) {
     e.SetAnimation(kDropperFly);
     e.state = kStateNormal;

@@ -46,8 +46,11 @@ enum ShotKind : int32_t {
   kShotSpin = 31,              // boss 7: out and back
   kShotDash = 32,              // boss 7: waits, then dashes
   kShotDrift = 33,             // boss 7: drifts off the map
-  kShotHookFirst = 35,         // boss 5's hook: kinds 35 to 37
-  kShotHookLast = 37,
+  kShotHookLevel = 35,         // boss 5's hook, thrown level, high or low
+  kShotHookHigh = 36,
+  kShotHookLow = 37,
+  kShotHookFirst = kShotHookLevel,
+  kShotHookLast = kShotHookLow,
   kShotBoss5 = 38,             // boss 5's double shot
   kShotBoss6 = 39,             // boss 6: aimed
   kShotBoss6Bouncing = 40,     // boss 6: bounces
