@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/scene_codes.h"
+#include "shell/scene_codes.h"
 
 // The screens the machine calls; tests replace them with scripted stand-ins.
 struct SceneTable {

@@ -1,17 +1,16 @@
-// The screen functions the outer scene machine calls. Each runs its own loop
-// under PumpScreenMessages and returns a SceneCode.
+// The screen functions the scene machines call, from the folders that own
+// them. Each runs its own loop under PumpScreenMessages and returns a SceneCode.
 #pragma once
 #include <cstdint>
 
+#include "frontend/story_stills.h"
+#include "frontend/title_menu.h"
+#include "frontend/title_stills.h"
+#include "round/game_scene.h"
 #include "round/round_state.h"
+#include "shell/common_resources.h"
+#include "shell/loading_screens.h"
 
-int32_t PlayLogoMovie(const char* path);
-int32_t LoadingScene();
-int32_t TitleScene();
-int32_t MainMenuScene(int32_t inGame);
-int32_t StoryStillScene(int32_t which);
-int32_t TitleStillScene(int32_t which, uint32_t lastPageTimeoutMs);
-int32_t GameScene(int32_t entryScene);
-
-int32_t LoadCommonResources(int32_t stage, int32_t round);
-void ReleaseCommonResources();
+// The stage title and the round loading screen of the run's current stage and round.
+int32_t StageTitleScene();
+int32_t RoundLoadingScene();

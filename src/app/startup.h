@@ -1,28 +1,10 @@
-// Bringing the program up and down, and the settings of "game.cfg".
+// Bringing the program up and down.
 #pragma once
 #include <cstdint>
-
-struct GameSettings {
-  int32_t musicVolume = 10000;  // 0..10000
-  int32_t musicMuted = 0;
-  int32_t soundVolume = 10000;  // 0..10000
-  int32_t soundMuted = 0;
-  int32_t controlMode = 0;      // 0 keyboard, 1 mouse, 2 joystick
-};
-constexpr int kGameSettingsSize = 20;
-
-extern GameSettings gameSettings;
 
 int32_t InitGame(int32_t width, int32_t height, int32_t bpp);
 void ShutdownGame();
 int32_t ReadExecSettings();
-int32_t LoadGameSettings();
-int32_t SaveGameSettings();
-// The round's own music volume changes start from the volume the player chose:
-// back to it (the end of the low-HP alarm, the death restart), or that volume
-// lowered by 5000, not below 0 (the alarm). Only while the music player is ready.
-void RestoreChosenMusicVolume();
-void LowerMusicForAlarm();
 int32_t CreateMainWindow(int32_t width, int32_t height, int32_t bpp);
 // Releases the surfaces and the device (the render target object goes too).
 void ReleaseGraphics();

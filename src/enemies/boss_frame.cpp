@@ -1,6 +1,5 @@
 #include "enemies/boss_frame.h"
 
-#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "core/random.h"
 #include "platform/clock.h"
@@ -10,6 +9,7 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "round/shadows.h"
+#include "shell/common_resources.h"
 
 int32_t bossAttackLock = 0;
 int32_t explosionCount[kBossKindCount] = {};

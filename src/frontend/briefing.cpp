@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
@@ -14,6 +12,8 @@
 #include "input/game_actions.h"
 #include "platform/clock.h"
 #include "round/run_state.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 
 namespace {
 

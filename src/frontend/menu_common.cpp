@@ -1,7 +1,7 @@
 #include "frontend/menu_common.h"
 
-#include "app/common_resources.h"
 #include "core/app_state.h"
+#include "shell/common_resources.h"
 
 plat::Rect ButtonRect(const MenuButton& button) {
   return plat::Rect{button.left, button.top, button.right, button.bottom};

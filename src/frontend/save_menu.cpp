@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
@@ -20,6 +18,8 @@
 #include "input/mouse_state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 #include "sprites/sprite_set.h"
 
 char savePath[kSavePathSize] = {};

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
@@ -15,6 +13,8 @@
 #include "input/mouse_state.h"
 #include "maps/tile_map.h"
 #include "platform/window.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 #include "sprites/sprite_set.h"
 
 namespace {

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
-#include "app/startup.h"
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
 #include "core/app_state.h"
@@ -19,6 +16,9 @@
 #include "input/mouse_state.h"
 #include "platform/clock.h"
 #include "round/run_state.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
+#include "shell/settings.h"
 
 GameMap menuMap;
 SpriteSet menuSprites;

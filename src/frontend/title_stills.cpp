@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "core/frame_timer.h"
 #include "core/load_error.h"
@@ -16,6 +14,8 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "round/run_state.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 #include "sprites/sprite_set.h"
 
 // The debug switch: the grave key opens the key entry, Backspace closes it;

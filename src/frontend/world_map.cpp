@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
 #include "core/load_error.h"
@@ -15,6 +13,8 @@
 #include "input/mouse_state.h"
 #include "platform/clock.h"
 #include "round/run_state.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 #include "sprites/sprite_object.h"
 
 namespace {

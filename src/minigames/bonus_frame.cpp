@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "core/ini_file.h"
 #include "input/game_actions.h"
@@ -10,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "round/run_state.h"
+#include "shell/common_resources.h"
 
 namespace {
 

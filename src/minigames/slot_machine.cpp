@@ -2,9 +2,6 @@
 
 #include <memory>
 
-#include "app/common_resources.h"
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
@@ -20,6 +17,9 @@
 #include "platform/clock.h"
 #include "round/run_state.h"
 #include "round/status_bar.h"
+#include "shell/common_resources.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 #include "sprites/ani_sprite.h"
 
 namespace {

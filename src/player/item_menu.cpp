@@ -1,7 +1,6 @@
 // Item pick-ups and the four-slot item menu.
 #include "player/item_menu.h"
 
-#include "app/startup.h"
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "input/game_actions.h"
@@ -13,6 +12,7 @@
 #include "round/effects.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/settings.h"
 
 const plat::Rect itemMenuSlotRect[kItemMenuSlotCount] = {
     {229, 313, 271, 357},

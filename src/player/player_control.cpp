@@ -1,7 +1,6 @@
 // The player's control in side-view rounds.
 #include "player/player_control.h"
 
-#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "input/game_actions.h"
 #include "input/key_latches.h"
@@ -14,6 +13,7 @@
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/run_state.h"
+#include "shell/common_resources.h"
 
 int32_t idleCounter = 1;
 int32_t idleVariantA = 0;

@@ -1,7 +1,6 @@
 // The player's physics in side-view rounds.
 #include "player/player_physics.h"
 
-#include "app/startup.h"
 #include "audio/sound_player.h"
 #include "input/game_actions.h"
 #include "platform/clock.h"
@@ -12,6 +11,7 @@
 #include "round/items.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/settings.h"
 
 uint32_t pitHangTime = 0;
 int32_t standOnIndex = 0;

@@ -1,7 +1,5 @@
 #include "player/special_attack.h"
 
-#include "app/common_resources.h"
-#include "app/message_pump.h"
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
 #include "graphics/graphics_globals.h"
@@ -13,6 +11,8 @@
 #include "round/run_state.h"
 #include "round/stage_renderers.h"
 #include "round/status_bar.h"
+#include "shell/common_resources.h"
+#include "shell/message_pump.h"
 
 GameObject cutsceneObject;
 int32_t cutsceneEffect[2] = {-1, -1};

@@ -2,7 +2,6 @@
 // script of the last stage's third round.
 #include "player/walk_in.h"
 
-#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "enemies/bosses_5_8.h"
 #include "player/player_control.h"
@@ -12,6 +11,7 @@
 #include "round/items.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/common_resources.h"
 
 int32_t bossRunIntroStarted = 0;
 int32_t bossRunIntroFrames = 0;

@@ -1,9 +1,9 @@
 #include "round/effects.h"
 
-#include "app/common_resources.h"
 #include "round/collision.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/common_resources.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "round/game_scene.h"
 
-#include "app/common_resources.h"
-#include "app/scene_codes.h"
 #include "app/scene_machine.h"
 #include "app/scenes.h"
 #include "core/ini_file.h"
@@ -22,6 +20,8 @@
 #include "round/round_loop.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
+#include "shell/common_resources.h"
+#include "shell/scene_codes.h"
 
 #include <cstdio>
 

@@ -1,7 +1,11 @@
-// The in-game scene machine (GameScene, declared in app/scenes.h) and its two
-// own scenes: the stage start and the round load.
+// The in-game scene machine and its two own scenes: the stage start and the
+// round load.
 #pragma once
 #include <cstdint>
+
+// Runs the in-game scenes from entryScene until one leaves the game: 0, 6, 9
+// or 21 as they come, 9 after a load failure (marked as failed).
+int32_t GameScene(int32_t entryScene);
 
 // 17 (first round), 19 (a stage without rounds), 26, or an intro's code.
 int32_t StageStartScene();

@@ -1,12 +1,12 @@
 #include "round/items.h"
 
-#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "player/player_physics.h"
 #include "round/collision.h"
 #include "round/effects.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/common_resources.h"
 
 namespace {
 

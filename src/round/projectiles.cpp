@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "player/player_physics.h"
 #include "round/ambient.h"
@@ -12,6 +11,7 @@
 #include "round/effects.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/common_resources.h"
 
 int32_t hookReturning = 0;
 int32_t chainLinkCount = 0;

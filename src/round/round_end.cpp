@@ -1,14 +1,12 @@
 #include "round/round_end.h"
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
 #include "core/load_error.h"
-#include "graphics/graphics_globals.h"
 #include "graphics/graphics_device.h"
+#include "graphics/graphics_globals.h"
 #include "graphics/present.h"
 #include "graphics/surface.h"
 #include "input/game_actions.h"
@@ -19,6 +17,8 @@
 #include "round/game_scene.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 
 GameMap endScreenMap;
 SpriteSet endScreenSprites;

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/common_resources.h"
-#include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "core/ini_file.h"
 #include "core/load_error.h"
@@ -23,6 +21,8 @@
 #include "round/run_state.h"
 #include "round/shadows.h"
 #include "round/stage_renderers.h"
+#include "shell/common_resources.h"
+#include "shell/scene_codes.h"
 
 SpriteSet objectSprites[kObjectSetCount];
 AnimationSet objectAnims[kObjectSetCount];

@@ -1,8 +1,5 @@
 #include "round/round_loop.h"
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
-#include "app/startup.h"
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
@@ -23,6 +20,9 @@
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "round/shadows.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
+#include "shell/settings.h"
 
 #include <string>
 

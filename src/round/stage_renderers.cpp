@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/common_resources.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/pixel.h"
 #include "maps/digits.h"
@@ -13,6 +12,7 @@
 #include "round/run_state.h"
 #include "round/shadows.h"
 #include "round/status_bar.h"
+#include "shell/common_resources.h"
 
 GameObject deferredEffects[kDeferredEffectCapacity];
 GameObject laneProjectileQueue[kLaneProjectileQueueSize];

@@ -1,7 +1,5 @@
 #include "round/status_bar.h"
 
-#include "app/common_resources.h"
-#include "app/startup.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/pixel.h"
 #include "input/game_actions.h"
@@ -10,6 +8,8 @@
 #include "platform/clock.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/common_resources.h"
+#include "shell/settings.h"
 
 namespace {
 

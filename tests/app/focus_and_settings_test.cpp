@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/common_resources.h"
 #include "app/startup.h"
 #include "app/win_main.h"
 #include "core/app_state.h"
@@ -18,6 +17,8 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "scoped_temp_dir.h"
+#include "shell/common_resources.h"
+#include "shell/settings.h"
 #include "startup_tree.h"
 
 namespace {

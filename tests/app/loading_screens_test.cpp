@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/common_resources.h"
-#include "app/scene_codes.h"
 #include "app/scenes.h"
 #include "app/startup.h"
 #include "app/win_main.h"
@@ -19,6 +17,8 @@
 #include "platform/window.h"
 #include "round/run_state.h"
 #include "scoped_temp_dir.h"
+#include "shell/common_resources.h"
+#include "shell/scene_codes.h"
 #include "startup_tree.h"
 
 namespace {

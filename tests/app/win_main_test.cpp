@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "round/run_state.h"
 #include "scoped_temp_dir.h"
+#include "shell/settings.h"
 #include "startup_tree.h"
 
 namespace {

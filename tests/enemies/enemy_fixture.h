@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/common_resources.h"
 #include "audio/sound_player.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/wav_writer.h"
@@ -37,10 +36,11 @@
 #include "round/run_state.h"
 #include "round/shadows.h"
 #include "round/status_bar.h"
-#include "sprites/animation_set.h"
-#include "sprites/sprite_set.h"
 #include "round_world.h"
 #include "scoped_temp_dir.h"
+#include "shell/common_resources.h"
+#include "sprites/animation_set.h"
+#include "sprites/sprite_set.h"
 
 namespace enemy_test {
 

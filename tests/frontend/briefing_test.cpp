@@ -1,9 +1,9 @@
 #include <string>
 
-#include "app/scene_codes.h"
 #include "frontend/briefing.h"
 #include "frontend_fixture.h"
 #include "round/run_state.h"
+#include "shell/scene_codes.h"
 
 namespace fe_test {
 namespace {

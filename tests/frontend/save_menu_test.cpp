@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/le_writer.h"
 #include "frontend/save_menu.h"
@@ -12,6 +10,8 @@
 #include "platform/window.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 
 namespace fe_test {
 namespace {

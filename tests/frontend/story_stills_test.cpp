@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scene_codes.h"
 #include "audio/sound_player.h"
 #include "frontend/story_stills.h"
 #include "graphics/graphics_globals.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "shell/scene_codes.h"
 #include "stills_fixture.h"
 
 namespace {

@@ -2,17 +2,17 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_codes.h"
-#include "app/startup.h"
 #include "audio/music_player.h"
 #include "core/app_state.h"
+#include "datafiles/ini_writer.h"
+#include "datafiles/le_writer.h"
 #include "frontend/title_menu.h"
 #include "frontend_fixture.h"
 #include "input/game_actions.h"
 #include "round/run_state.h"
-#include "datafiles/ini_writer.h"
-#include "datafiles/le_writer.h"
 #include "round/save_files.h"
+#include "shell/scene_codes.h"
+#include "shell/settings.h"
 
 namespace fe_test {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scene_codes.h"
 #include "audio/music_player.h"
 #include "frontend/title_stills.h"
 #include "graphics/graphics_globals.h"
 #include "platform/clock.h"
 #include "round/run_state.h"
+#include "shell/scene_codes.h"
 #include "stills_fixture.h"
 
 namespace {

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "app/common_resources.h"
 #include "core/random.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/map_writer.h"
 #include "datafiles/spr_writer.h"
 #include "datafiles/swa_writer.h"
 #include "graphics/pixel.h"
+#include "headless_game.h"
+#include "input/game_actions.h"
 #include "input/key_latches.h"
 #include "platform/files.h"
 #include "round/run_state.h"
-#include "headless_game.h"
-#include "input/game_actions.h"
+#include "shell/common_resources.h"
 
 namespace bonus_test {
 

@@ -1,9 +1,9 @@
 #include <array>
 #include <string>
 
-#include "app/scene_codes.h"
 #include "bonus_fixture.h"
 #include "minigames/same_image.h"
+#include "shell/scene_codes.h"
 
 namespace bonus_test {
 namespace {

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_codes.h"
 #include "bonus_fixture.h"
 #include "minigames/bonus_frame.h"
 #include "minigames/slot_machine.h"
+#include "shell/scene_codes.h"
 
 namespace bonus_test {
 namespace {

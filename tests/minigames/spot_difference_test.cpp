@@ -2,12 +2,12 @@
 #include <vector>
 #include <string>
 
-#include "app/scene_codes.h"
 #include "bonus_fixture.h"
 #include "input/game_actions.h"
 #include "minigames/bonus_frame.h"
-#include "platform/clock.h"
 #include "minigames/spot_difference.h"
+#include "platform/clock.h"
+#include "shell/scene_codes.h"
 
 namespace bonus_test {
 namespace {

@@ -3,12 +3,12 @@
 // up to the item's action starting in the control function.
 #include "player/item_menu.h"
 
-#include "app/common_resources.h"
-#include "app/startup.h"
 #include "input/mouse_state.h"
 #include "player/player_water.h"
 #include "player_fixture.h"
 #include "round/effects.h"
+#include "shell/common_resources.h"
+#include "shell/settings.h"
 
 namespace player_test {
 namespace {

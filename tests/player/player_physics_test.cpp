@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "app/startup.h"
 #include "audio/music_player.h"
 #include "platform/audio.h"
 #include "player/item_menu.h"
 #include "player_fixture.h"
+#include "shell/settings.h"
 
 namespace player_test {
 namespace {

@@ -4,14 +4,14 @@
 
 #include "player/special_attack.h"
 
-#include "app/message_pump.h"
 #include "core/app_state.h"
 #include "core/frame_timer.h"
 #include "platform/clock.h"
-#include "platform/window.h"
 #include "platform/display.h"
+#include "platform/window.h"
 #include "round/effects.h"
 #include "round/render_fixture.h"
+#include "shell/message_pump.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // boss-run script of the last stage's third round.
 #include "player/walk_in.h"
 
-#include "app/common_resources.h"
 #include "enemies/bosses_5_8.h"
 #include "player_fixture.h"
 #include "round/frame_dispatch.h"
 #include "round/items.h"
+#include "shell/common_resources.h"
 
 namespace player_test {
 namespace {

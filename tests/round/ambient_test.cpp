@@ -2,11 +2,11 @@
 // the hanging line, chain links, fish and paper scraps.
 #include <gtest/gtest.h>
 
-#include "app/common_resources.h"
 #include "core/random.h"
 #include "gimmicks_fixture.h"
 #include "round/round_load.h"
 #include "round/round_loop.h"
+#include "shell/common_resources.h"
 
 namespace gimmick_test {
 namespace {

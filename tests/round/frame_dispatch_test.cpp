@@ -3,23 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_codes.h"
-#include "input/game_actions.h"
-#include "round/frame_dispatch.h"
 #include "enemies/bosses_1_4.h"
 #include "enemies/bosses_5_8.h"
 #include "enemies/brawlers.h"
 #include "enemies/gunners.h"
 #include "enemies/lane_boss.h"
 #include "enemies/risers.h"
+#include "input/game_actions.h"
 #include "player/lanes.h"
 #include "player/player_physics.h"
 #include "player/player_water.h"
 #include "player/walk_in.h"
+#include "round/frame_dispatch.h"
 #include "round/pools.h"
 #include "round/round_load.h"
 #include "round/run_state.h"
 #include "roundcore_fixture.h"
+#include "shell/scene_codes.h"
 
 namespace roundcore_test {
 namespace {

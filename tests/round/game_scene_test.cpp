@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_codes.h"
 #include "app/scenes.h"
 #include "frontend/save_menu.h"
 #include "platform/files.h"
@@ -17,6 +16,7 @@
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "roundcore_fixture.h"
+#include "shell/scene_codes.h"
 
 namespace roundcore_test {
 namespace {

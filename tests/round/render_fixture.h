@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/common_resources.h"
 #include "datafiles/ani_writer.h"
 #include "datafiles/map_writer.h"
 #include "datafiles/spr_writer.h"
@@ -23,6 +22,7 @@
 #include "round/shadows.h"
 #include "round/stage_renderers.h"
 #include "round/status_bar.h"
+#include "shell/common_resources.h"
 #include "sprites/animation_set.h"
 #include "sprites/game_object.h"
 #include "sprites/sprite_set.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/scene_codes.h"
 #include "input/key_latches.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "round/round_end.h"
 #include "round/run_state.h"
 #include "roundcore_fixture.h"
+#include "shell/scene_codes.h"
 
 namespace roundcore_test {
 namespace {

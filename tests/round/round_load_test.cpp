@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "app/common_resources.h"
-#include "app/scene_codes.h"
 #include "core/load_error.h"
-#include "round/frame_dispatch.h"
 #include "round/bubbles.h"
-#include "round/shadows.h"
-#include "round/stage_renderers.h"
+#include "round/frame_dispatch.h"
 #include "round/pools.h"
 #include "round/round_load.h"
 #include "round/run_state.h"
+#include "round/shadows.h"
+#include "round/stage_renderers.h"
 #include "roundcore_fixture.h"
+#include "shell/common_resources.h"
+#include "shell/scene_codes.h"
 
 namespace roundcore_test {
 namespace {

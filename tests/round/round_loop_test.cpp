@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_codes.h"
-#include "app/startup.h"
 #include "audio/music_player.h"
 #include "enemies/boss_frame.h"
 #include "enemies/bosses_1_4.h"
@@ -25,6 +23,8 @@
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "roundcore_fixture.h"
+#include "shell/scene_codes.h"
+#include "shell/settings.h"
 
 namespace roundcore_test {
 namespace {

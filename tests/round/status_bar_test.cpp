@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
 #include "input/mouse_state.h"
 #include "platform/clock.h"
 #include "render_fixture.h"
+#include "shell/settings.h"
 
 namespace {
 

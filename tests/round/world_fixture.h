@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/common_resources.h"
 #include "player/player_control.h"
 #include "player/player_physics.h"
 #include "round/collision.h"
@@ -19,9 +18,10 @@
 #include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/status_bar.h"
+#include "round_world.h"
+#include "shell/common_resources.h"
 #include "sprites/animation_set.h"
 #include "sprites/sprite_set.h"
-#include "round_world.h"
 
 namespace world_test {
 

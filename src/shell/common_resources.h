@@ -45,7 +45,3 @@ void ReleaseCommonResources();
 int32_t LoadInterfaceSprites();
 void FreeInterfaceSprites();
 
-// Screens shown while a stage or a round begins: 28, 9 on quit, 26 when a
-// picture cannot be loaded.
-int32_t StageTitleScene();
-int32_t RoundLoadingScene();

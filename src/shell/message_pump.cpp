@@ -1,4 +1,4 @@
-#include "app/message_pump.h"
+#include "shell/message_pump.h"
 
 #include "core/app_state.h"
 #include "input/game_actions.h"

@@ -1,10 +1,8 @@
 // The screens shown while the program starts and while a stage or a round
 // begins: the logo movie, the loading cat, the stage title and the round
 // loading screen with the stage and round numbers.
-#include "app/common_resources.h"
-#include "app/message_pump.h"
-#include "app/scene_codes.h"
-#include "app/scenes.h"
+#include "shell/loading_screens.h"
+
 #include "core/app_state.h"
 #include "core/frame_timer.h"
 #include "graphics/graphics_globals.h"
@@ -14,7 +12,8 @@
 #include "maps/tile_map.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "round/run_state.h"
+#include "shell/message_pump.h"
+#include "shell/scene_codes.h"
 #include "sprites/sprite_set.h"
 #include "video/movie_player.h"
 
@@ -97,7 +96,7 @@ int32_t LoadingScene() {
   return result;
 }
 
-int32_t StageTitleScene() {
+int32_t StageTitleScreen(int32_t stage) {
   SpriteSet titles;
   if (titles.LoadFile("Data//Menu//LoadStg.spr", DisplayLayout()) == 0) return SceneLoadFailed;
   const uint32_t start = plat::NowMs();
@@ -106,7 +105,7 @@ int32_t StageTitleScene() {
     if (pump == PumpResult::Quit) return SceneQuit;
     if (pump == PumpResult::Inactive) continue;
     if (uint16_t* pixels = renderTarget->Lock(); pixels != nullptr) {
-      titles.DrawOpaque(pixels, runState.stage - 1, 0, 0, renderTarget->GetWidth(), renderTarget->GetHeight(),
+      titles.DrawOpaque(pixels, stage - 1, 0, 0, renderTarget->GetWidth(), renderTarget->GetHeight(),
                         renderTarget->GetPitch());
       renderTarget->Unlock();
       PresentFrame();
@@ -115,7 +114,7 @@ int32_t StageTitleScene() {
   return SceneDone;
 }
 
-int32_t RoundLoadingScene() {
+int32_t RoundLoadingScreen(int32_t stage, int32_t round) {
   GameMap map;
   if (!LoadBackdrop(map)) return SceneLoadFailed;
   SpriteSet cat;
@@ -133,10 +132,10 @@ int32_t RoundLoadingScene() {
       map.DrawLayer(0, pixels, renderTarget->GetPitch());
       DrawSprite(cat, pixels, catSprite, kCatX, kCatY);
       DrawSprite(numbers, pixels, 0, 265, 257);
-      DrawSprite(numbers, pixels, runState.stage, 281, 257);
+      DrawSprite(numbers, pixels, stage, 281, 257);
       DrawSprite(numbers, pixels, 10, 299, 257);
       DrawSprite(numbers, pixels, 0, 325, 257);
-      DrawSprite(numbers, pixels, runState.round, 341, 257);
+      DrawSprite(numbers, pixels, round, 341, 257);
       DrawSprite(cat, pixels, 3, 269, 356);
       if (++count > kCatSwitchCount) {
         count = 0;

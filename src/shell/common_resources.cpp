@@ -1,9 +1,8 @@
-#include "app/common_resources.h"
+#include "shell/common_resources.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/scenes.h"
 #include "core/app_state.h"
 #include "core/ini_file.h"
 #include "core/load_error.h"
@@ -11,7 +10,6 @@
 #include "graphics/pixel.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "round/run_state.h"
 
 SpriteSet heroSprites;
 AnimationSet heroAnimations;
