@@ -66,20 +66,27 @@ SprFile StillButton() {
   return file;
 }
 
-// Credit pages: a title band, rows of name plates and the page number.
-SprFile CreditPages(int pages, int hue) {
+// Credit pages: a title between two gold bands, rows of what was made and
+// how, and the page number.
+struct TitlePage {
+  const char* title;
+  std::vector<std::pair<const char*, const char*>> rows;
+};
+
+SprFile TitlePages(const std::vector<TitlePage>& pages, int hue) {
   SprFile file;
-  for (int p = 0; p < pages; ++p) {
+  for (size_t p = 0; p < pages.size(); ++p) {
     Canvas c = Backdrop(10, 10, 30 + hue, 40 + hue, 20, 70);
-    const uint16_t gold = Rgb(250, 220, 120), plate = Rgb(200, 200, 230), dim = Rgb(90, 90, 130);
-    c.Rect(170, 60, 470, 64, gold);
-    c.Rect(170, 116, 470, 120, gold);
-    c.Text(std::to_string(p + 1), 300, 70, 6, gold);
-    for (int row = 0; row < 5; ++row) {
-      const int32_t y = 160 + row * 52;
-      c.Rect(150, y, 290, y + 10, dim);                   // the role
-      c.Rect(330, y - 4, 330 + 80 + (row * 37 + p * 23) % 90, y + 14, plate);  // the name
+    const uint16_t gold = Rgb(250, 220, 120), plate = Rgb(200, 200, 230);
+    c.Rect(110, 60, 530, 64, gold);
+    c.Rect(110, 116, 530, 120, gold);
+    demo_sprites::WriteCentred(c, pages[p].title, kWidth / 2, 76, 4, gold);
+    for (size_t row = 0; row < pages[p].rows.size(); ++row) {
+      const int32_t y = 160 + static_cast<int32_t>(row) * 52;
+      demo_sprites::Write(c, pages[p].rows[row].first, 80, y, 2, plate);
+      demo_sprites::Write(c, pages[p].rows[row].second, 300, y, 2, Rgb(250, 250, 250));
     }
+    demo_sprites::Write(c, std::to_string(p + 1) + "/" + std::to_string(pages.size()), 560, 440, 2, gold);
     for (int star = 0; star < 40; ++star) {
       const uint32_t h = static_cast<uint32_t>(star * 2654435761u + p * 97u);
       c.Disc(static_cast<int32_t>(h % 640), static_cast<int32_t>((h >> 10) % 50) + 5, 1 + star % 2, gold);
@@ -87,6 +94,24 @@ SprFile CreditPages(int pages, int hue) {
     file.pictures.push_back(c.Picture());
   }
   return file;
+}
+
+SprFile CreditPages() {
+  return TitlePages({{"CREDITS",
+                      {{"PICTURES", "DRAWN BY DEMODATA"}, {"MUSIC", "TONES BY DEMODATA"}, {"VOICES", "SYLLABLES"},
+                       {"STORY", "IN KOREAN"}}},
+                     {"THE DEMO TREE",
+                      {{"SHAPES", "STAND FOR ART"}, {"TONES", "STAND FOR MUSIC"}, {"YOUR DATA", "./PLAY <FOLDER>"}}},
+                     {"THE STAGES",
+                      {{"STAGES 1-7", "THREE ROUNDS EACH"}, {"ROUND 3", "THE BOSS"}, {"STAGE 7", "THE BOSS RUN"}}},
+                     {"HELP", {{"F1", "THE TUTORIAL"}, {"OPTIONS", "THE CONTROL MODE"}, {"README", "CONTROLS, SAVING"}}}},
+                    0);
+}
+
+SprFile DemoEndPages() {
+  return TitlePages({{"THE END", {{"THANK YOU", "FOR PLAYING"}}},
+                     {"THE DEMO ENDS HERE", {{"ENTER", "BACK TO THE TITLE"}}}},
+                    60);
 }
 
 // Tutorial pages: how a round is won, the keys of each control mode, the
@@ -204,8 +229,8 @@ bool WriteDemoStills(const std::string& root) {
       return false;
     }
   }
-  bool ok = Save(root, "Data/StillImg.spr", StillButton()) && Save(root, "Data/SSI/Credit.tsi", CreditPages(4, 0)) &&
-            Save(root, "Data/SSI/DemoEnd.tsi", CreditPages(2, 60)) && Save(root, "Data/SSI/Tutorial.vsi", TutorialPages());
+  bool ok = Save(root, "Data/StillImg.spr", StillButton()) && Save(root, "Data/SSI/Credit.tsi", CreditPages()) &&
+            Save(root, "Data/SSI/DemoEnd.tsi", DemoEndPages()) && Save(root, "Data/SSI/Tutorial.vsi", TutorialPages());
   for (int i = 1; ok && i <= kVoiceClipCount; ++i) {
     char name[64];
     std::snprintf(name, sizeof name, "/Data/SSI/Snd/int%03d.wav", i);
