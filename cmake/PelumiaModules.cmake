@@ -59,13 +59,19 @@ function(pelumia_tests)
     add_executable(test_${folder} ${sources})
     target_link_libraries(test_${folder} PRIVATE ${lib} GTest::gtest_main GTest::gmock)
     target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    set(fixture "")
+    if(folder STREQUAL "demodata")
+      # The demo-tree test reads the tree that the end-to-end tests' fixture
+      # writes, instead of writing its own (most of a minute in this build).
+      set(fixture FIXTURES_REQUIRED e2e_demo_tree)
+    endif()
     # Listing the tests of a sanitizer build took 4 s on a loaded machine; the
     # default limit of 5 s failed whole runs.
     gtest_discover_tests(test_${folder}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+      PROPERTIES ${fixture} ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   endforeach()
 endfunction()
 

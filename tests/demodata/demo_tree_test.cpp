@@ -1,16 +1,18 @@
-// The demo tree as the game reads it: the demodata program writes the whole
-// tree into a fresh folder, and the placements of every round of every stage
-// are read with the game's own round loader (the map with its grid and object
+// The demo tree as the game reads it: in a fresh folder holding the tree the
+// demodata program writes, the placements of every round of every stage are
+// read with the game's own round loader (the map with its grid and object
 // layer, the round objects, items, map objects and map effects; the sprite
-// sets are not needed for that and stay unloaded). Everything a round places (round objects and the
-// points they walk in to, items, map objects, map effects and the placed
-// objects of the map's object layer) must stand on solid ground or above it,
-// never over a pit or off the map, unless it flies or swims by its kind.
+// sets are not needed for that and stay unloaded). Everything a round places
+// (round objects and the points they walk in to, items, map objects, map
+// effects and the placed objects of the map's object layer) must stand on
+// solid ground or above it, never over a pit or off the map, unless it flies
+// or swims by its kind.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,15 @@ namespace {
 
 class DemoTreeTest : public headless_game::HeadlessGameTest {
  protected:
+  // A copy of the tree the demodata program wrote for the end-to-end tests
+  // (CTest writes it before this test), or where there is none, a tree the
+  // program writes here.
   void WriteTree() override {
+    const std::string written = PELUMIA_DEMO_TREE;
+    if (std::filesystem::is_regular_file(written + "/Data/Ini/Pelumia.ini")) {
+      std::filesystem::copy(written, ".", std::filesystem::copy_options::recursive);
+      return;
+    }
     const std::string command = std::string(PELUMIA_DEMODATA) + " . >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
