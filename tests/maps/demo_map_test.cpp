@@ -8,16 +8,26 @@
 #include "sprites/ani_sprite.h"
 #include "sprites/game_object.h"
 
-// The demo stage map loads, answers the collision code's queries for what it
-// shows, and scrolls with parallax.
-TEST(DemoMap, StageMapLoadsWithItsGridObjectsAndParallax) {
+namespace {
+
+// Reads the demo stage map as the round does: a 640 x 400 view, scrolled to
+// the origin.
+void LoadStageMap(GameMap& map) {
   map_test::MemoryStream stream(MapFileBytes(demo_maps::StageMap()));
-  GameMap map;
   ASSERT_EQ(map.ReadHeader(stream.get()), kMapOk);
   ASSERT_EQ(map.ReadBody(stream.get(), kLayout565), kMapOk);
   map.SetView(640, 400, 16);
   map.UpdateScrollLimits();
   map.SetScroll(0, 0);
+}
+
+}  // namespace
+
+// The demo stage map loads, answers the collision code's queries for what it
+// shows, and scrolls with parallax.
+TEST(DemoMap, StageMapLoadsWithItsGridObjectsAndParallax) {
+  GameMap map;
+  ASSERT_NO_FATAL_FAILURE(LoadStageMap(map));
   ASSERT_EQ(map.GetLayerCount(), 4);
   EXPECT_EQ(map.GetMaxScrollX(), demo_maps::kStageWidth - 640);
 
@@ -61,13 +71,8 @@ TEST(DemoMap, StageMapLoadsWithItsGridObjectsAndParallax) {
 // lies behind it (the hills would otherwise run on through the ground) and is
 // dark, not grass or sky. The ground beside it is drawn lighter.
 TEST(DemoMap, APitIsADarkHoleThatHidesTheLayersBehindIt) {
-  map_test::MemoryStream stream(MapFileBytes(demo_maps::StageMap()));
   GameMap map;
-  ASSERT_EQ(map.ReadHeader(stream.get()), kMapOk);
-  ASSERT_EQ(map.ReadBody(stream.get(), kLayout565), kMapOk);
-  map.SetView(640, 400, 16);
-  map.UpdateScrollLimits();
-  map.SetScroll(0, 0);
+  ASSERT_NO_FATAL_FAILURE(LoadStageMap(map));
   map.ScrollByX(20 * 32 - 100);  // the pit's first column at view x 100
   auto draw = [&map](int32_t layers) {
     auto view = std::make_unique<map_test::View>(640, 400);
