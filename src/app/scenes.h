@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/round_scenes.h"
 #include "frontend/story_stills.h"
 #include "frontend/title_menu.h"
 #include "frontend/title_stills.h"
@@ -10,7 +11,3 @@
 #include "round/round_state.h"
 #include "shell/common_resources.h"
 #include "shell/loading_screens.h"
-
-// The stage title and the round loading screen of the run's current stage and round.
-int32_t StageTitleScene();
-int32_t RoundLoadingScene();

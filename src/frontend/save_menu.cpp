@@ -22,8 +22,6 @@
 #include "shell/scene_codes.h"
 #include "sprites/sprite_set.h"
 
-char savePath[kSavePathSize] = {};
-
 namespace {
 
 constexpr int32_t kVisibleRows = 9;

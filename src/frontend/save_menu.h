@@ -11,7 +11,6 @@
 #include "round/save_files.h"
 
 constexpr int32_t kSaveSlotCount = 11;  // slot 0 the automatic save, 1..10 the player's
-constexpr int32_t kSavePathSize = 260;
 
 // One listed slot: its header, its run state and its file name (empty when
 // the slot holds no valid save); broken when the slot holds a save that
@@ -22,10 +21,6 @@ struct SaveSlotEntry {
   char fileName[kSavePathSize] = {};
   int32_t broken = 0;
 };
-
-// The path chosen by the menu ("Save//Data%02d.sav"): the file to write after
-// a 7, the file being loaded after an 8.
-extern char savePath[kSavePathSize];
 
 // 7 (save mode: savePath holds the path to write), 8 (load mode: a save was
 // taken over), 27 (cancelled), 9 (quit message), 26 (load failure).

@@ -13,7 +13,9 @@ int32_t StageStartScene();
 int32_t LoadRoundScene();
 
 // The screens and steps the in-game scenes call; tests replace them with
-// scripted stand-ins. roundScenes starts as DefaultRoundScenes().
+// scripted stand-ins. roundScenes starts with the game's own, filled at the
+// top of the program (app/round_scenes.h), since most of them are screens of
+// the folders above the round.
 struct RoundSceneTable {
   // The machine's own scenes.
   int32_t (*gameOverScene)();
@@ -42,5 +44,4 @@ struct RoundSceneTable {
   void (*restoreRoundAfterLoad)();
   void (*skipRoundStartEvent)();
 };
-RoundSceneTable DefaultRoundScenes();
 extern RoundSceneTable roundScenes;

@@ -4,7 +4,6 @@
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
 #include "core/random.h"
-#include "frontend/save_menu.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
 #include "input/key_latches.h"

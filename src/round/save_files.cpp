@@ -11,6 +11,7 @@
 #include "round/round_load.h"
 
 ContinueRecord continueRecord;
+char savePath[kSavePathSize] = {};
 
 namespace {
 

@@ -44,6 +44,11 @@ constexpr const char* kAutoSavePath = "Save//Data00.sav";
 constexpr const char* kContinueRecordPath = "SAVE//Auto.sav";
 constexpr const char* kSaveFolder = "Save";
 
+constexpr int32_t kSavePathSize = 260;
+// The save chosen in the save menu ("Save//Data%02d.sav"): the file to write
+// after the menu returned 7, the file being loaded after an 8.
+extern char savePath[kSavePathSize];
+
 // "Save//Data%02d.sav" for slot (0 the automatic save, 1..10 the player's).
 std::string SaveSlotPath(int32_t slot);
 // Creates the save folder; true when it exists afterwards.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/round_scenes.h"
 #include "audio/music_player.h"
 #include "enemies/boss_frame.h"
 #include "enemies/bosses_1_4.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/round_scenes.h"
 #include "datafiles/ani_writer.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/map_writer.h"
