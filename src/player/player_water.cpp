@@ -20,13 +20,11 @@ int32_t buoyancyCounter = 0;
 
 namespace {
 
-constexpr int32_t kFlightFrames = 300;
 constexpr int32_t kSpikeDamage = 50;
 constexpr int32_t kMomentumDecayFrames = 11;
 constexpr int32_t kBuoyancyFrames = 3;
 constexpr int32_t kBubbleInterval = 5;
 constexpr int32_t kBubblePause = 120;
-constexpr int32_t kExitSound = 46;
 
 enum class Layout { Underwater, Overhead };
 
@@ -34,7 +32,6 @@ GameObject& Player() { return roundPool[0]; }
 
 uint16_t Attr(int32_t column, int32_t row) { return stageMap.GetTileAttr(column, row); }
 int32_t SlopeOf(uint16_t cell) { return cell & TileSlopeMask; }
-bool EffectSlotValid(int32_t slot) { return slot >= 0 && slot < kEffectPoolSize; }
 
 int32_t Sign(int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
@@ -240,26 +237,147 @@ void WalkVelocity(GameObject& p) {
 
 // ---- physics ------------------------------------------------------------
 
-void Timers(GameObject& p, Layout layout) {
-  if (hurtFrames != 0) hurtFrames += 1;
-  if (flightFrames != 0) {
-    flightFrames += 1;
-    PlaySoundEffect(10, 0);
-    if (flightFrames >= kFlightFrames) {
-      // The flight ends where the player is: no hop in these layouts.
-      flightFrames = 0;
-      controlEnabled = 1;
-      p.SetAnimation(layout == Layout::Underwater ? PlayerSwim : PlayerFall);
-      p.selection = -1;
-    }
-  }
-  CountHiddenFrames(p);
+void AnimatePlayerSlot(GameObject& /*p*/) { PlayerAnimationStep(); }
+
+// The player's frame and hot spot; hx is the hot spot's distance from the
+// frame's left edge as the player faces.
+struct Body {
+  int32_t fw;
+  int32_t fh;
+  int32_t hotX;
+  int32_t hx;
+  int32_t hy;
+};
+
+Body BodyOf(const GameObject& p) {
+  Body b{};
+  b.fw = p.GetFrameWidth();
+  b.fh = p.GetFrameHeight();
+  b.hotX = p.GetHotSpotX();
+  b.hx = p.mirror != 0 ? b.fw - b.hotX : b.hotX;
+  b.hy = p.GetHotSpotY();
+  return b;
 }
 
-void PlaceShield(const GameObject& p) {
-  if (p.shield == 0 || !EffectSlotValid(shieldEffect)) return;
-  effectPool[shieldEffect].x = p.x;
-  effectPool[shieldEffect].y = p.y - p.GetFrameHeight() / 2;
+// Underwater a player at rest rises a pixel every few frames.
+void Buoyancy(GameObject& p) {
+  if (actionLock != 0 || p.velX != 0 || p.velY != 0) return;
+  buoyancyCounter += 1;
+  if (buoyancyCounter > kBuoyancyFrames) {
+    p.y -= 1;
+    buoyancyCounter = 0;
+  }
+}
+
+// The leading top corner of the old position: a slope there moves the head
+// along it; otherwise the vertical speed. True after a slope step.
+bool MoveByHeadCorner(GameObject& p, int32_t oldX, int32_t oldY, const Body& b, bool underwater) {
+  const int32_t tw = stageMap.GetTileWidth();
+  const int32_t th = stageMap.GetTileHeight();
+  const int32_t oldLeft = oldX - b.hx;
+  const int32_t cornerX = p.velX > 0 ? oldLeft + b.fw : oldLeft;
+  const uint16_t corner = Attr(cornerX / tw, (oldY - b.hy) / th);
+  if (SlopeOf(corner) != 0) {
+    p.y += SlopeDeltaYPositive(p.velX, SlopeOf(corner));
+    return true;
+  }
+  p.y += p.velY;
+  if (underwater) Buoyancy(p);
+  return false;
+}
+
+// The head row: a slope above holds the head under it; ceilings stop it.
+void StopHeadAtCeiling(int32_t index, GameObject& p, const Body& b) {
+  const int32_t tw = stageMap.GetTileWidth();
+  const int32_t th = stageMap.GetTileHeight();
+  const int32_t left = p.x - b.hx;
+  const int32_t row = (p.y - b.hy) / th;
+  const uint16_t head = Attr(left / tw, row);
+  if (SlopeOf(head) != 0) SnapToSlopeWithOffset(index, left / tw, row, b.hx, b.hy, SlopeOf(head));
+  for (int32_t c = left / tw; c <= (left + b.fw) / tw; ++c) {
+    const uint16_t cell = Attr(c, row);
+    if ((cell & TileBlockSight) != 0 || (SlopeOf(cell) != 0 && (cell & TileExit) == 0)) {
+      p.y = (row + 1) * th + 1 + b.hy;
+      return;
+    }
+    if ((cell & TileWall) != 0) {
+      if (Attr(c, row + 1) == 0) p.y = row * th + 1 + b.hy;
+      return;
+    }
+  }
+}
+
+// The feet: a slope under the old position moves them along it; without
+// one, and when the head took no slope step, the vertical speed again. True
+// after a slope step of either.
+bool MoveByFeet(GameObject& p, int32_t oldX, int32_t oldY, bool slopeStep) {
+  const uint16_t oldFeet = Attr(oldX / stageMap.GetTileWidth(), oldY / stageMap.GetTileHeight());
+  if (SlopeOf(oldFeet) != 0) {
+    p.y += SlopeDeltaYClamped(p.velX, SlopeOf(oldFeet));
+    return true;
+  }
+  if (!slopeStep) p.y += p.velY;
+  return slopeStep;
+}
+
+// Floors stop the feet on the top of their cell, where a slope may lift them.
+// Sets the feet cell (column, row) and its attributes.
+void StopFeetOnFloor(int32_t index, GameObject& p, int32_t* column, int32_t* row, uint16_t* feet) {
+  const int32_t th = stageMap.GetTileHeight();
+  *column = p.x / stageMap.GetTileWidth();
+  *row = p.y / th;
+  *feet = Attr(*column, *row);
+  if ((*feet & (TileGround | TileWall)) != 0 ||
+      (SlopeOf(*feet) != 0 && (*feet & (TileExit | TileBlockSight)) != 0)) {
+    p.y = *row * th - 1;
+    *row = p.y / th;
+    *feet = Attr(*column, *row);
+    if (SlopeOf(*feet) != 0) SnapToSlopeFloor(index, *column, *row, SlopeOf(*feet));
+  }
+}
+
+// Spikes at the feet, the head or either side hurt an unguarded player;
+// overhead a shield or the invulnerability takes the hit.
+void TouchSpikes(GameObject& p, uint16_t feet, const Body& b, bool underwater, uint32_t now) {
+  const int32_t tw = stageMap.GetTileWidth();
+  const int32_t th = stageMap.GetTileHeight();
+  const int32_t midRow = (p.y - b.fh / 2) / th;
+  const bool spikes = (feet & TileSpikes) != 0 || (Attr(p.x / tw, (p.y - b.fh) / th) & TileSpikes) != 0 ||
+                      (Attr((p.x - b.hotX) / tw, midRow) & TileSpikes) != 0 ||
+                      (Attr((p.x + b.fw - b.hotX) / tw, midRow) & TileSpikes) != 0;
+  if (!spikes) return;
+  const bool guarded = p.shield != 0 || p.invulnerable != 0;
+  if (underwater) {
+    if (!guarded) {
+      // The shield is off already, so its old effect slot is left alone.
+      p.state = kStateHurt;
+      p.hp -= kSpikeDamage;
+      hurtTime = now;
+      p.invulnerable = 1;
+      p.shield = 0;
+    }
+  } else if (guarded) {
+    SpendShield(p);
+  } else {
+    p.state = kStateHurt;
+    p.hp -= kSpikeDamage;
+  }
+}
+
+// Walls ahead, over every row the body covers, stop the player at their side.
+void StopAtWalls(GameObject& p, const Body& b) {
+  const int32_t tw = stageMap.GetTileWidth();
+  const int32_t th = stageMap.GetTileHeight();
+  const bool rightward = p.velX >= 1;
+  const int32_t offset =
+      rightward ? (p.mirror != 0 ? b.hotX : b.fw - b.hotX) : (p.mirror != 0 ? b.fw - b.hotX : b.hotX);
+  const int32_t edgeColumn = rightward ? (p.x + offset) / tw : (p.x - offset) / tw;
+  for (int32_t r = (p.y - b.hy) / th; r <= p.y / th; ++r) {
+    const uint16_t cell = Attr(edgeColumn, r);
+    if ((cell & TileWall) == 0 && ((cell & TileGround) == 0 || p.airborne != 0)) continue;
+    p.x = rightward ? edgeColumn * tw - 1 - offset : (edgeColumn + 1) * tw + 1 + offset;
+    break;
+  }
 }
 
 void UpdateFreeMove(int32_t index, Layout layout) {
@@ -268,7 +386,8 @@ void UpdateFreeMove(int32_t index, Layout layout) {
   const uint32_t now = plat::NowMs();
   const bool underwater = layout == Layout::Underwater;
 
-  Timers(p, layout);
+  // The flight ends where the player is: no hop in these layouts.
+  CountPlayerTimers(p, underwater ? PlayerSwim : PlayerFall, false);
   LowHpAlarm(p);
   p.active = 1;
   AddToDrawList(index);
@@ -276,147 +395,32 @@ void UpdateFreeMove(int32_t index, Layout layout) {
     p.UpdateWorldRect();
     return;
   }
-
-  const int32_t tw = stageMap.GetTileWidth();
-  const int32_t th = stageMap.GetTileHeight();
-  if (tw <= 0 || th <= 0) return;
-
-  // The round exit: the exit floor underwater; doors in both layouts.
-  if (underwater && runState.round == 2 && p.terrain != 7 && p.mirror == 0 &&
-      (Attr(p.x / tw, p.y / th + 1) & TileExitFloor) == TileExitFloor) {
-    p.terrain = 7;
-    p.animCounter = 3;
-    PlaySoundEffect(kExitSound, 0);
-  }
-  if (p.terrain == 7) {
-    ReleaseEffect(shieldEffect);
-    p.x += 4;
-    PlayerAnimationStep();
-    p.UpdateWorldRect();
-    if (p.rect.right >= 640) {
-      roundCleared = 1;
-      carriedHp = p.hp;
-    }
-    if (p.animEnded != 0) p.SetAnimation(PlayerSwim);
-    return;
-  }
+  if (stageMap.GetTileWidth() <= 0 || stageMap.GetTileHeight() <= 0) return;
+  // The exit floor is underwater only; doors lead out in both layouts.
+  if (WalkOutThroughExit(p, underwater, PlayerSwim, AnimatePlayerSlot)) return;
 
   EndInvulnerability(p, now);
   const int32_t oldX = p.x;
   const int32_t oldY = p.y;
   p.x += p.velX;
-
-  const int32_t fw = p.GetFrameWidth();
-  const int32_t fh = p.GetFrameHeight();
-  const int32_t hotX = p.GetHotSpotX();
-  const int32_t hx = p.mirror != 0 ? fw - hotX : hotX;
-  const int32_t hy = p.GetHotSpotY();
-  const int32_t left = p.x - hx;
-  const int32_t oldLeft = oldX - hx;
-  const int32_t oldTop = oldY - hy;
-  bool slopeStep = false;
-
-  // 1. The leading top corner: a slope moves the head along it; otherwise the
-  // vertical speed, and underwater a player at rest rises slowly.
-  const int32_t cornerX = p.velX > 0 ? oldLeft + fw : oldLeft;
-  const uint16_t corner = Attr(cornerX / tw, oldTop / th);
-  if (SlopeOf(corner) != 0) {
-    p.y += SlopeDeltaYPositive(p.velX, SlopeOf(corner));
-    slopeStep = true;
-  } else {
-    p.y += p.velY;
-    if (underwater && actionLock == 0 && p.velX == 0 && p.velY == 0) {
-      buoyancyCounter += 1;
-      if (buoyancyCounter > kBuoyancyFrames) {
-        p.y -= 1;
-        buoyancyCounter = 0;
-      }
-    }
-  }
-  // 2. The head row: ceilings and slopes above stop the head.
-  {
-    const int32_t top = p.y - hy;
-    const int32_t row = top / th;
-    const uint16_t head = Attr(left / tw, row);
-    if (SlopeOf(head) != 0) SnapToSlopeWithOffset(index, left / tw, row, hx, hy, SlopeOf(head));
-    for (int32_t c = left / tw; c <= (left + fw) / tw; ++c) {
-      const uint16_t cell = Attr(c, row);
-      if ((cell & TileBlockSight) != 0 || (SlopeOf(cell) != 0 && (cell & TileExit) == 0)) {
-        p.y = (row + 1) * th + 1 + hy;
-        break;
-      }
-      if ((cell & TileWall) != 0) {
-        if (Attr(c, row + 1) == 0) p.y = row * th + 1 + hy;
-        break;
-      }
-    }
-  }
-  // 3. The feet: a slope under the old position, or the vertical speed again.
-  const uint16_t oldFeet = Attr(oldX / tw, oldY / th);
-  if (SlopeOf(oldFeet) != 0) {
-    p.y += SlopeDeltaYClamped(p.velX, SlopeOf(oldFeet));
-    slopeStep = true;
-  } else if (!slopeStep) {
-    p.y += p.velY;
-  }
-  // 4. Floors stop the feet on the top of their cell.
-  int32_t column = p.x / tw;
-  int32_t row = p.y / th;
-  uint16_t feet = Attr(column, row);
-  if ((feet & (TileGround | TileWall)) != 0 ||
-      (SlopeOf(feet) != 0 && (feet & (TileExit | TileBlockSight)) != 0)) {
-    p.y = row * th - 1;
-    row = p.y / th;
-    feet = Attr(column, row);
-    if (SlopeOf(feet) != 0) SnapToSlopeFloor(index, column, row, SlopeOf(feet));
-  }
-  // 5. Spikes at the feet, the head or either side.
-  {
-    const int32_t midRow = (p.y - fh / 2) / th;
-    const bool spikes = (feet & TileSpikes) != 0 || (Attr(p.x / tw, (p.y - fh) / th) & TileSpikes) != 0 ||
-                        (Attr((p.x - hotX) / tw, midRow) & TileSpikes) != 0 ||
-                        (Attr((p.x + fw - hotX) / tw, midRow) & TileSpikes) != 0;
-    if (spikes) {
-      const bool guarded = p.shield != 0 || p.invulnerable != 0;
-      if (underwater) {
-        if (!guarded) {
-          // The shield is off already, so its old effect slot is left alone.
-          p.state = kStateHurt;
-          p.hp -= kSpikeDamage;
-          hurtTime = now;
-          p.invulnerable = 1;
-          p.shield = 0;
-        }
-      } else if (guarded) {
-        SpendShield(p);
-      } else {
-        p.state = kStateHurt;
-        p.hp -= kSpikeDamage;
-      }
-    }
-  }
-  // 6. Nothing under the feet: a slope below holds them; nobody falls here.
+  const Body body = BodyOf(p);
+  bool slopeStep = MoveByHeadCorner(p, oldX, oldY, body, underwater);
+  StopHeadAtCeiling(index, p, body);
+  slopeStep = MoveByFeet(p, oldX, oldY, slopeStep);
+  int32_t column = 0;
+  int32_t row = 0;
+  uint16_t feet = 0;
+  StopFeetOnFloor(index, p, &column, &row, &feet);
+  TouchSpikes(p, feet, body, underwater, now);
+  // Nothing under the feet: a slope below holds them; nobody falls here.
   if (feet == 0) {
     const uint16_t below = Attr(column, row + 1);
-    const bool flying = p.selection == 1 && p.animation == PlayerFlight;
-    const bool byBelow = p.animation != PlayerPitFall && !flying && p.animation != PlayerStompBounce && p.terrain == 0;
-    if (byBelow && SlopeOf(below) != 0) SnapToSlopeFloor(index, column, row + 1, SlopeOf(below));
+    if (FeetHeldByCellBelow(p) && SlopeOf(below) != 0) SnapToSlopeFloor(index, column, row + 1, SlopeOf(below));
   }
-  // 7. Walls ahead, over every row the body covers.
-  if (!slopeStep && p.velX != 0) {
-    const bool rightward = p.velX >= 1;
-    const int32_t offset = rightward ? (p.mirror != 0 ? hotX : fw - hotX) : (p.mirror != 0 ? fw - hotX : hotX);
-    const int32_t edgeColumn = rightward ? (p.x + offset) / tw : (p.x - offset) / tw;
-    for (int32_t r = (p.y - hy) / th; r <= p.y / th; ++r) {
-      const uint16_t cell = Attr(edgeColumn, r);
-      if ((cell & TileWall) == 0 && ((cell & TileGround) == 0 || p.airborne != 0)) continue;
-      p.x = rightward ? edgeColumn * tw - 1 - offset : (edgeColumn + 1) * tw + 1 + offset;
-      break;
-    }
-  }
-  // 8.
+  if (!slopeStep && p.velX != 0) StopAtWalls(p, body);
+
   p.UpdateWorldRect();
-  PlaceShield(p);
+  PlaceShieldOverPlayer(p);
   if (p.selection != 2) TouchItems(p);
   CountPoolTimers();
 }
