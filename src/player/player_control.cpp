@@ -1,6 +1,8 @@
 // The player's control in side-view rounds.
 #include "player/player_control.h"
 
+#include <array>
+
 #include "audio/sound_player.h"
 #include "input/game_actions.h"
 #include "input/key_latches.h"
@@ -461,149 +463,214 @@ void PlayerControlSideView() {
   PlayerActionTransitionsSideView();
 }
 
+namespace {
+
+// ---- the per-action transitions ------------------------------------------
+// Each runs once a frame while its action shows; `now` is the frame's ms time.
+
+using ActionTransition = void (*)(GameObject& p, uint32_t now);
+
+void EndIdleOnInput(GameObject& p, uint32_t /*now*/) {
+  if (someInput != 0) p.SetAnimation(PlayerStand);
+}
+
+void LoopIdleB(GameObject& p, uint32_t now) {
+  if (idleTime != 0 && now - idleTime >= kIdleBMs) {
+    p.SetAnimation(PlayerIdleBLoop);
+    idleTime = 0;
+  }
+}
+
+void StopWalking(GameObject& p, uint32_t /*now*/) {
+  if (lastDirAction != 0 && IsActionHeld(lastDirAction) == 0) lastDirAction = 0;
+  if (lastDirAction == 0 && lastVertAction == 0 && p.velX == 0 && p.velY == 0) p.SetAnimation(PlayerStand);
+}
+
+void LandFromJump(GameObject& p, uint32_t /*now*/) {
+  if (p.airborne == 0) p.SetAnimation(PlayerStand);
+}
+
+void KeepSwimming(GameObject& /*p*/, uint32_t /*now*/) { ForgetReleasedDirections(); }
+
+void BounceOffEnemy(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0) {
+    p.SetAnimation(PlayerJump);
+    p.airborne = 1;
+    p.jumpPower = 60;
+  }
+}
+
+void LiftEnemy(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0 && carryReady != 0) {
+    if (CarriedIndexValid()) roundPool[carriedIndex].state = kStateCarried;
+    p.SetAnimation(PlayerStandCarrying);
+  }
+}
+
+void StopWalkingCarrying(GameObject& p, uint32_t /*now*/) {
+  if (leftHeld == 0 && rightHeld == 0 && carryReady != 0) p.SetAnimation(PlayerStandCarrying);
+}
+
+void LandCarrying(GameObject& p, uint32_t /*now*/) {
+  if (p.airborne == 0 && p.carryIndex != 0 && carryReady != 0) p.SetAnimation(PlayerStandCarrying);
+}
+
+void EndThrow(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0) p.SetAnimation(PlayerStand);
+}
+
+void StandUp(GameObject& p, uint32_t /*now*/) {
+  if (downHeld == 0 || leftHeld != 0 || rightHeld != 0) p.SetAnimation(PlayerStand);
+}
+
+void LandFromFall(GameObject& p, uint32_t /*now*/) {
+  if (p.state != kStatePit && p.airborne == 0) p.SetAnimation(PlayerCrouch);
+}
+
+void EndShot(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0) FinishAction(p, PlayerStand);
+}
+
+void UpAttack(GameObject& p, uint32_t /*now*/) {
+  PlayerUpAttackEvent();
+  if (p.airborne == 0) FinishAction(p, PlayerStand);
+}
+
+void WideAttack(GameObject& p, uint32_t /*now*/) { WideAttackEvent(p); }
+
+void TakeOff(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0 || p.jumpPower <= 0) {
+    p.SetAnimation(PlayerFlight);
+    p.airborne = 0;
+  }
+}
+
+void EndKnockBack(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0 || hurtFrames >= kHurtFramesMax) {
+    p.jumpPower = 0;
+    if (p.state != kStatePit) {
+      p.state = kStateNormal;
+      p.SetAnimation(PlayerStand);
+    }
+    hurtFrames = 0;
+  }
+}
+
+void EndHurt(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0 || hurtFrames >= kHurtFramesMax) {
+    p.state = kStateNormal;
+    p.SetAnimation(PlayerStand);
+    hurtFrames = 0;
+  }
+}
+
+void EndDeath(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0) {
+    p.active = 0;
+    playerDead = 1;
+  }
+}
+
+void EndPitFall(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0 && p.y > kPitBottom) {
+    p.active = 0;
+    playerDead = 1;
+    p.hp = 0;
+  }
+}
+
+void FlightTrail(GameObject& p, uint32_t /*now*/) {
+  if (PlayerShownSprite() == kSpriteFlightTrail) {
+    if (p.onceFlag == 0) {
+      // The trail plays once; its end leaves the player's index at -1.
+      SpawnOwnedEffect(p.linkedEffect, kEffectOnce, p.x, p.y - 20, kFlightTrailEffect, 0);
+      p.onceFlag = 1;
+    }
+  } else {
+    p.onceFlag = 0;
+  }
+  if (EffectSlotValid(p.linkedEffect)) effectPool[p.linkedEffect].mirror = p.mirror;
+}
+
+void EndAirShot(GameObject& p, uint32_t /*now*/) {
+  if (p.animEnded != 0) FinishAction(p, p.jumpPower < 0 ? PlayerFall : PlayerJump);
+}
+
+void Charge(GameObject& /*p*/, uint32_t /*now*/) { PlayerChargeEvent(PlayerStand, 1); }
+
+void ReleaseCharge(GameObject& /*p*/, uint32_t /*now*/) { PlayerChargeReleaseEvent(); }
+
+// The special attacks' poses stay until the attack replaces them.
+void HoldPose(GameObject& /*p*/, uint32_t /*now*/) {}
+
+// Standing, and every action with no transition of its own, frees the player.
+void FreeAnyOther(GameObject& /*p*/, uint32_t /*now*/) { ClearActionLock(); }
+
+constexpr int32_t kPlayerActionCount = PlayerSpecialAPose + 1;
+
+constexpr std::array<ActionTransition, kPlayerActionCount> SideViewTransitions() {
+  std::array<ActionTransition, kPlayerActionCount> t{};
+  for (ActionTransition& step : t) step = FreeAnyOther;
+  t[PlayerIdleA] = EndIdleOnInput;
+  t[PlayerIdleB] = LoopIdleB;
+  t[PlayerIdleBLoop] = EndIdleOnInput;
+  t[PlayerWalk] = StopWalking;
+  t[PlayerJump] = LandFromJump;
+  t[PlayerSwim] = KeepSwimming;
+  t[PlayerStompBounce] = BounceOffEnemy;
+  t[PlayerPickUp] = LiftEnemy;
+  t[PlayerWalkCarrying] = StopWalkingCarrying;
+  t[PlayerJumpCarrying] = LandCarrying;
+  t[PlayerThrow] = EndThrow;
+  t[PlayerCrouch] = StandUp;
+  t[PlayerFall] = LandFromFall;
+  t[PlayerShotA] = EndShot;
+  t[PlayerShotB] = EndShot;
+  t[PlayerCrouchShotA] = EndShot;
+  t[PlayerCrouchShotB] = EndShot;
+  t[PlayerUpAttack] = UpAttack;
+  t[PlayerWideAttack] = WideAttack;
+  t[PlayerFlightTakeOff] = TakeOff;
+  t[PlayerSpecialBPose] = HoldPose;
+  t[PlayerKnockBack] = EndKnockBack;
+  t[PlayerHurt] = EndHurt;
+  t[PlayerDeath] = EndDeath;
+  t[PlayerPitFall] = EndPitFall;
+  t[PlayerFlight] = FlightTrail;
+  t[PlayerAirShot] = EndAirShot;
+  t[PlayerCharging] = Charge;
+  t[PlayerChargeRelease] = ReleaseCharge;
+  t[PlayerSpecialAPose] = HoldPose;
+  return t;
+}
+
+constexpr std::array<ActionTransition, kPlayerActionCount> kSideViewTransitions = SideViewTransitions();
+
+}  // namespace
+
+void ClearActionLock() {
+  Player().busy = 0;
+  actionLock = 0;
+}
+
+void FinishAction(GameObject& p, int32_t next) {
+  p.SetAnimation(next);
+  p.busy = 0;
+  actionLock = 0;
+}
+
+void ForgetReleasedDirections() {
+  if (lastDirAction != 0 && IsActionHeld(lastDirAction) == 0) lastDirAction = 0;
+  if (lastVertAction != 0 && IsActionHeld(lastVertAction) == 0) lastVertAction = 0;
+}
+
 void PlayerActionTransitionsSideView() {
   GameObject& p = Player();
   const uint32_t now = plat::NowMs();
-  switch (p.animation) {
-    case PlayerIdleA:
-    case PlayerIdleBLoop:
-      if (someInput != 0) p.SetAnimation(PlayerStand);
-      break;
-    case PlayerIdleB:
-      if (idleTime != 0 && now - idleTime >= kIdleBMs) {
-        p.SetAnimation(PlayerIdleBLoop);
-        idleTime = 0;
-      }
-      break;
-    case PlayerWalk:
-      if (lastDirAction != 0 && IsActionHeld(lastDirAction) == 0) lastDirAction = 0;
-      if (lastDirAction == 0 && lastVertAction == 0 && p.velX == 0 && p.velY == 0) p.SetAnimation(PlayerStand);
-      break;
-    case PlayerJump:
-      if (p.airborne == 0) p.SetAnimation(PlayerStand);
-      break;
-    case PlayerSwim:
-      if (lastDirAction != 0 && IsActionHeld(lastDirAction) == 0) lastDirAction = 0;
-      if (lastVertAction != 0 && IsActionHeld(lastVertAction) == 0) lastVertAction = 0;
-      break;
-    case PlayerStompBounce:
-      if (p.animEnded != 0) {
-        p.SetAnimation(PlayerJump);
-        p.airborne = 1;
-        p.jumpPower = 60;
-      }
-      break;
-    case PlayerPickUp:
-      if (p.animEnded != 0 && carryReady != 0) {
-        if (CarriedIndexValid()) roundPool[carriedIndex].state = kStateCarried;
-        p.SetAnimation(PlayerStandCarrying);
-      }
-      break;
-    case PlayerWalkCarrying:
-      if (leftHeld == 0 && rightHeld == 0 && carryReady != 0) p.SetAnimation(PlayerStandCarrying);
-      break;
-    case PlayerJumpCarrying:
-      if (p.airborne == 0 && p.carryIndex != 0 && carryReady != 0) p.SetAnimation(PlayerStandCarrying);
-      break;
-    case PlayerThrow:
-      if (p.animEnded != 0) p.SetAnimation(PlayerStand);
-      break;
-    case PlayerCrouch:
-      if (downHeld == 0 || leftHeld != 0 || rightHeld != 0) p.SetAnimation(PlayerStand);
-      break;
-    case PlayerFall:
-      if (p.state != kStatePit && p.airborne == 0) p.SetAnimation(PlayerCrouch);
-      break;
-    case PlayerShotA:
-    case PlayerShotB:
-    case PlayerCrouchShotA:
-    case PlayerCrouchShotB:
-      if (p.animEnded != 0) {
-        p.SetAnimation(PlayerStand);
-        p.busy = 0;
-        actionLock = 0;
-      }
-      break;
-    case PlayerUpAttack:
-      PlayerUpAttackEvent();
-      if (p.airborne == 0) {
-        p.SetAnimation(PlayerStand);
-        p.busy = 0;
-        actionLock = 0;
-      }
-      break;
-    case PlayerWideAttack:
-      WideAttackEvent(p);
-      break;
-    case PlayerFlightTakeOff:
-      if (p.animEnded != 0 || p.jumpPower <= 0) {
-        p.SetAnimation(PlayerFlight);
-        p.airborne = 0;
-      }
-      break;
-    case PlayerKnockBack:
-      if (p.animEnded != 0 || hurtFrames >= kHurtFramesMax) {
-        p.jumpPower = 0;
-        if (p.state != kStatePit) {
-          p.state = kStateNormal;
-          p.SetAnimation(PlayerStand);
-        }
-        hurtFrames = 0;
-      }
-      break;
-    case PlayerHurt:
-      if (p.animEnded != 0 || hurtFrames >= kHurtFramesMax) {
-        p.state = kStateNormal;
-        p.SetAnimation(PlayerStand);
-        hurtFrames = 0;
-      }
-      break;
-    case PlayerDeath:
-      if (p.animEnded != 0) {
-        p.active = 0;
-        playerDead = 1;
-      }
-      break;
-    case PlayerPitFall:
-      if (p.animEnded != 0 && p.y > kPitBottom) {
-        p.active = 0;
-        playerDead = 1;
-        p.hp = 0;
-      }
-      break;
-    case PlayerFlight:
-      if (PlayerShownSprite() == kSpriteFlightTrail) {
-        if (p.onceFlag == 0) {
-          // The trail plays once; its end leaves the player's index at -1.
-          SpawnOwnedEffect(p.linkedEffect, kEffectOnce, p.x, p.y - 20, kFlightTrailEffect, 0);
-          p.onceFlag = 1;
-        }
-      } else {
-        p.onceFlag = 0;
-      }
-      if (EffectSlotValid(p.linkedEffect)) effectPool[p.linkedEffect].mirror = p.mirror;
-      break;
-    case PlayerAirShot:
-      if (p.animEnded != 0) {
-        p.SetAnimation(p.jumpPower < 0 ? PlayerFall : PlayerJump);
-        p.busy = 0;
-        actionLock = 0;
-      }
-      break;
-    case PlayerCharging:
-      PlayerChargeEvent(PlayerStand, 1);
-      break;
-    case PlayerChargeRelease:
-      PlayerChargeReleaseEvent();
-      break;
-    case PlayerSpecialBPose:
-    case PlayerSpecialAPose:
-      break;
-    default:
-      p.busy = 0;
-      actionLock = 0;
-      break;
-  }
+  const int32_t action = p.animation;
+  const bool listed = action >= 0 && action < kPlayerActionCount;
+  const ActionTransition step = listed ? kSideViewTransitions[action] : FreeAnyOther;
+  step(p, now);
 }
 
 int PlayerFlightMove() {

@@ -109,6 +109,15 @@ void PlayerDeathStep(GameObject& player);
 // Attack timing and the shots, after the pause that follows a throw.
 void PlayerAttackStep(uint32_t now);
 
+// Steps the layouts' action transitions share.
+// The player is free again: not busy, no action lock.
+void ClearActionLock();
+// The player's action ends in `next`, and the player is free again.
+void FinishAction(GameObject& player, int32_t next);
+// A direction whose input is no longer held is forgotten (lastDirAction,
+// lastVertAction).
+void ForgetReleasedDirections();
+
 // The sprite number the player's current animation frame shows (-1 none).
 int32_t PlayerShownSprite();
 // One animation step of the player: animCounter + 1, and past animationStep

@@ -530,16 +530,11 @@ void PlayerActionTransitionsOverhead() {
       if (p.airborne == 0) p.SetAnimation(PlayerFall);
       break;
     case PlayerFall:
-      if (lastDirAction != 0 && IsActionHeld(lastDirAction) == 0) lastDirAction = 0;
-      if (lastVertAction != 0 && IsActionHeld(lastVertAction) == 0) lastVertAction = 0;
+      ForgetReleasedDirections();
       break;
     case PlayerShotA:
     case PlayerShotB:
-      if (p.animEnded != 0) {
-        p.SetAnimation(PlayerFall);
-        p.busy = 0;
-        actionLock = 0;
-      }
+      if (p.animEnded != 0) FinishAction(p, PlayerFall);
       break;
     case PlayerCharging:
       // A charge released too early keeps its hum running here.
@@ -563,8 +558,7 @@ void PlayerActionTransitionsOverhead() {
     default:
       // Everything else (the crouch shots, the up-attack, the air shot) stays
       // until another action replaces it.
-      p.busy = 0;
-      actionLock = 0;
+      ClearActionLock();
       break;
   }
 }
