@@ -1,5 +1,5 @@
-// The maps of the demo tree: the stage map, the backdrops the start-up and
-// menu screens load, and the story stills.
+// The maps of the demo tree: the stage map and its underwater look, the
+// backdrops the start-up and menu screens load, and the story stills.
 #include <cstdio>
 #include <string>
 
@@ -52,7 +52,8 @@ bool WriteDemoMaps(const std::string& root) {
       return false;
     }
   }
-  bool ok = Save(root, "Data/Map/Demo.map", demo_maps::StageMap());
+  bool ok = Save(root, "Data/Map/Demo.map", demo_maps::StageMap()) &&
+            Save(root, "Data/Map/Sea.map", demo_maps::StageMap(true));
   ok = ok && Save(root, "Data/ItemAttack.map", demo_maps::Backdrop(640, 400, 1));
   ok = ok && Save(root, "Data/loading_cat.map", demo_maps::Backdrop(640, 480, 2));
   ok = ok && Save(root, "Data/stage_clear.map", demo_maps::Backdrop(640, 480, 5));

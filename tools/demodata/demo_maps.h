@@ -88,6 +88,26 @@ inline Picture Sky(int32_t width, int32_t height) {
   return p;
 }
 
+// Water seen from below its surface: a rippled bright surface line at the
+// top, a blue that deepens downwards and slanted shafts of light; repeats
+// across its width.
+inline Picture SeaWater(int32_t width, int32_t height) {
+  Picture p(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t shaft = (x + y / 2) % 160;
+      const int32_t light = shaft < 24 ? 18 - std::abs(shaft - 12) : 0;
+      p.At(x, y) = Rgb(20 + light, 120 - y * 70 / height + light, 200 - y * 90 / height + light);
+    }
+  }
+  for (int32_t x = 0; x < width; ++x) {
+    const int32_t wave = 14 + static_cast<int32_t>(4 * std::sin(2 * 3.14159265358979 * 8 * x / width));
+    for (int32_t y = 0; y < wave; ++y) p.At(x, y) = Rgb(150, 220, 250);
+    p.At(x, wave) = Rgb(240, 250, 255);
+  }
+  return p;
+}
+
 // A ridge line of mountains or hills over transparent sky.
 inline Picture Ridge(int32_t width, int32_t height, int32_t base, int32_t amplitude, int32_t waves, uint16_t dark,
                      uint16_t light, uint32_t seed) {
@@ -195,7 +215,10 @@ inline SprPicture Block(int32_t w, int32_t h, uint16_t fill, uint16_t edge) {
   return s;
 }
 
-inline MapSpec StageMap() {
+// The stage map; under water its backdrop is water over dark rocks and
+// weed in place of the sky, the mountains and the hills (the grid and the
+// ground are the same).
+inline MapSpec StageMap(bool underwater = false) {
   MapSpec map;
   map.tileWidth = kTileWidth;
   map.tileHeight = kTileHeight;
@@ -219,13 +242,17 @@ inline MapSpec StageMap() {
   ball.sprites.pictures.push_back(Block(24, 24, Rgb(90, 90, 90), Rgb(230, 230, 230)));
   map.images = {flower, ball};
 
-  MapLayerSpec sky = LayerOf(Sky(1280, kStageHeight), false);
+  MapLayerSpec sky = LayerOf(underwater ? SeaWater(1280, kStageHeight) : Sky(1280, kStageHeight), false);
   sky.wrapX = 1;
   sky.autoX = 1;
   sky.stepX = 1;  // drifts one pixel a frame
-  MapLayerSpec far = LayerOf(Ridge(800, kStageHeight, 260, 70, 2, Rgb(70, 80, 140), Rgb(200, 210, 240), 1), true);
+  MapLayerSpec far = LayerOf(underwater ? Ridge(800, kStageHeight, 260, 70, 2, Rgb(30, 50, 80), Rgb(70, 100, 130), 1)
+                                        : Ridge(800, kStageHeight, 260, 70, 2, Rgb(70, 80, 140), Rgb(200, 210, 240), 1),
+                             true);
   far.wrapX = 1;
-  MapLayerSpec mid = LayerOf(Ridge(1280, kStageHeight, 320, 40, 5, Rgb(40, 110, 60), Rgb(90, 160, 80), 2), true);
+  MapLayerSpec mid = LayerOf(underwater ? Ridge(1280, kStageHeight, 320, 40, 5, Rgb(20, 90, 80), Rgb(60, 150, 110), 2)
+                                        : Ridge(1280, kStageHeight, 320, 40, 5, Rgb(40, 110, 60), Rgb(90, 160, 80), 2),
+                             true);
   mid.wrapX = 1;
   MapLayerSpec ground = LayerOf(StageGround(), true);
   // Flowers (decorations) on the grass, none in the pit or on the spikes;

@@ -4,7 +4,8 @@
 // and the pictures of the stage-clear and game-over screens.
 //
 // Every round plays on the demo stage map "Demo.map" (floor row at y 352, the
-// exit at its right end); the map type gives each stage its layout:
+// exit at its right end), the underwater ones on "Sea.map", the same grid
+// under water; the map type gives each stage its layout:
 //
 //   stage 1: side view with a walk-in, the three-lane chase, boss 1
 //   stage 2: two rounds underwater, then its boss underwater
@@ -101,7 +102,7 @@ void WriteRound(IniWriter& ini, const RoundSpec& r) {
   ini.Int("briefing", r.round == 1 ? 1 : 0);
   ini.Int("roundstartevent", r.startEvent);
   ini.Int("limittime", 300);
-  ini.String("map", "Demo.map");
+  ini.String("map", r.mapType / 10 % 10 == 1 ? "Sea.map" : "Demo.map");
   ini.Int("layer", 4);  // the map's ground layer, which holds its placed objects
   ini.IntList("pelumiapos", {100, kGround});
   ini.IntList("pelumiamovepos", {220, kGround});
