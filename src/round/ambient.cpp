@@ -308,7 +308,7 @@ void UpdatePaperScraps() {
     int32_t x = p.x + 200;
     const int32_t maxX = stageMap.GetScrollX() + 640;
     if (x > maxX) x = maxX;
-    SpawnOwnedEffect(paperTriggerEffect, kEffectOnce, x, p.y, 31, 0);
+    SpawnOwnedEffect(paperTriggerEffect, kEffectOnce, x, p.y, kEffectPaperTrigger, 0);
     paperTimer = 0;
   }
   // A gust that ended before it let the scraps go has left the index at -1.
@@ -418,7 +418,7 @@ void UpdateLamps() {
     ScreenRect(o);
     if (IsRectOnScreen(o.rect) != 0) {
       o.visible = 1;
-      if (o.linkedEffect == -1) o.linkedEffect = SpawnEffect(kEffectLoop, o.x, o.y, 36, 0);
+      if (o.linkedEffect == -1) o.linkedEffect = SpawnEffect(kEffectLoop, o.x, o.y, kEffectLampGlow, 0);
     } else {
       ReleaseEffect(o.linkedEffect);
       o.visible = 0;

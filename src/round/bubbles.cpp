@@ -13,7 +13,6 @@ int32_t bubbleSourceCount = 0;
 
 namespace {
 
-constexpr int kBubbleType = 54;
 constexpr int kSourceInterval = 15;
 constexpr int32_t kSourceRepeat = 201;
 
@@ -57,7 +56,7 @@ int StartBurst(GameObject* object, int32_t x, int32_t y, int interval) {
   if (index < 0) return -1;
   const int32_t lane = GameRand() % 5;
   const Point point = object != nullptr ? AboveHead(*object, lane) : Point{x, y};
-  const int slot = SpawnEffect(kEffectBubble, point.x, point.y, kBubbleType, 1);
+  const int slot = SpawnEffect(kEffectBubble, point.x, point.y, kEffectRisingBubble, 1);
   if (slot < 0) return -1;
   // A fixed emitter's bubble leaves from the point itself, its sway limits
   // around the lane.
@@ -92,7 +91,7 @@ void NextBubble(BubbleEmitter& e) {
   while (lane == e.lanes[0]) lane = GameRand() % 5;
   const Point point = e.followed != nullptr ? AboveHead(*e.followed, lane)
                                             : Point{e.x + BubbleLaneOffset(lane), e.y};
-  const int slot = SpawnEffect(kEffectBubble, point.x, point.y, kBubbleType, 1);
+  const int slot = SpawnEffect(kEffectBubble, point.x, point.y, kEffectRisingBubble, 1);
   if (slot >= 0) {
     SetUpBubble(slot, point.x, false);
     // The record holds five bubbles; a sixth one rises unrecorded.

@@ -13,6 +13,7 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "round/status_bar.h"
+#include "shell/sound_ids.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ bool AreaHitBoss(int index) {
   GameObject& object = roundPool[index];
   if (object.hp > 300) {
     object.hp -= 300;
-    SpawnEffect(kEffectOnce, object.x, object.y - 50, 27, 0);
+    SpawnEffect(kEffectOnce, object.x, object.y - 50, kEffectArmourHit, 0);
     object.state = kStateHit;
-    PlaySoundEffect(35, 0);
+    PlaySoundEffect(kSoundArmourHit, 0);
     return false;
   }
   if (!IsBoss(object)) {
@@ -124,11 +125,11 @@ void DefeatRoundObject(int index) {
   SpawnScorePopup(object.rect.left, object.rect.top, object.scoreValue);
   const int item = SpawnDropWithGlow(object.x, object.y - 40, object.dropItem);
   if (item >= 0) {
-    SpawnEffect(kEffectOnce, itemPool[item].x, itemPool[item].y, 19, 0);
+    SpawnEffect(kEffectOnce, itemPool[item].x, itemPool[item].y, kEffectEnemyExplosion, 0);
   } else {
-    SpawnEffect(kEffectOnce, object.x, object.y - 40, 19, 0);
+    SpawnEffect(kEffectOnce, object.x, object.y - 40, kEffectEnemyExplosion, 0);
   }
-  RestartSoundEffect(41, 0);
+  RestartSoundEffect(kSoundExplosion, 0);
 }
 
 int PlayerCornerInRect(plat::Rect r) {
@@ -379,7 +380,7 @@ int FindEnemyUnderPlayerFeet() {
     plat::Rect box;
     GetFrameHitBox(object, &box);
     if (PointInRect(box, fx, fy)) {
-      SpawnEffect(kEffectOnce, roundPool[0].x, roundPool[0].y, 16, 0);
+      SpawnEffect(kEffectOnce, roundPool[0].x, roundPool[0].y, kEffectStomp, 0);
       return entry.index;
     }
   }

@@ -17,6 +17,7 @@
 #include "round/projectiles.h"
 #include "round/run_state.h"
 #include "round/status_bar.h"
+#include "shell/sound_ids.h"
 
 int32_t beamHitDone = 0;
 
@@ -42,11 +43,11 @@ void SwitchOffLinkedEffect(GameObject& object) {
 void DropAndExplode(const GameObject& object, int32_t dy) {
   const int item = SpawnDropWithGlow(object.x, object.y + dy, object.dropItem);
   if (item >= 0) {
-    SpawnEffect(kEffectOnce, itemPool[item].x, itemPool[item].y, 19, 0);
+    SpawnEffect(kEffectOnce, itemPool[item].x, itemPool[item].y, kEffectEnemyExplosion, 0);
   } else {
-    SpawnEffect(kEffectOnce, object.x, object.y + dy, 19, 0);
+    SpawnEffect(kEffectOnce, object.x, object.y + dy, kEffectEnemyExplosion, 0);
   }
-  PlaySoundEffect(41, 0);
+  PlaySoundEffect(kSoundExplosion, 0);
 }
 
 bool IsAnimation(int32_t animation, std::initializer_list<int32_t> list) {
@@ -72,7 +73,7 @@ void HostileShotHitsPlayer(int slot) {
     return;
   }
 
-  if (shot.kind == 20) {
+  if (shot.kind == kShotBrawlerBeam) {
     // The beam reaches 125 px further toward the player; one hit per beam.
     plat::Rect area = shot.rect;
     if (PlayerScreenRect().left > shot.rect.right) {
@@ -109,7 +110,7 @@ bool PlayerShotHitsEnemy(int slot) {
   GameObject& shot = projectilePool[slot];
   GameObject& player = roundPool[0];
 
-  if (shot.kind == 19) {
+  if (shot.kind == kShotWideBlast) {
     const plat::Rect& p = player.rect;
     const plat::Rect area = player.mirror != 0 ? plat::Rect{p.left - kBlastReach, p.top, p.left, p.bottom}
                                                : plat::Rect{p.right, p.top, p.right + kBlastReach, p.bottom};
@@ -136,11 +137,11 @@ bool PlayerShotHitsEnemy(int slot) {
   const bool alreadyBeaten = bossFight && enemy.hp <= 0;
   if (ApplyHitDamage(shot.kind, e) != 0) {
     if (noSaveRound != 0) {
-      SpawnEffect(kEffectOnce, enemy.x, enemy.y - 40, 27, 0);
-      PlaySoundEffect(35, 0);
+      SpawnEffect(kEffectOnce, enemy.x, enemy.y - 40, kEffectArmourHit, 0);
+      PlaySoundEffect(kSoundArmourHit, 0);
     } else {
-      const int fx = SpawnEffect(kEffectOnce, enemy.x, enemy.y - 40, 20, 0);
-      PlaySoundEffect(34, 0);
+      const int fx = SpawnEffect(kEffectOnce, enemy.x, enemy.y - 40, kEffectHitSpark, 0);
+      PlaySoundEffect(kSoundHit, 0);
       if (fx >= 0) {
         const bool upAttack = player.y > enemy.y && player.animation == 20;
         effectPool[fx].SetAnimation(upAttack ? 1 : 0);
@@ -184,7 +185,7 @@ void BodyContact() {
       player.animCounter = 3;
       carriedIndex = e;
       carryReady = 1;
-      PlaySoundEffect(4, 0);
+      PlaySoundEffect(kSoundLiftEnemy, 0);
     }
     return;
   }
@@ -212,7 +213,7 @@ void BodyContact() {
   }
 
   const bool attacking = enemy.animation == 1 || enemy.animation == 5;
-  if (attacking && (enemy.kind == 11 || enemy.kind == 12)) {
+  if (attacking && (enemy.kind == kKindBrawler11 || enemy.kind == kKindBrawler12)) {
     if (enemy.animation != 5) {
       enemy.SetAnimation(5);
       StartGrabHold();
@@ -305,10 +306,10 @@ void CheckThrownEnemyHits(int thrownIndex) {
     SpawnScorePopup(victim.rect.left, victim.rect.top, victim.scoreValue);
     SwitchOffLinkedEffect(thrown);
     SwitchOffLinkedEffect(victim);
-    SpawnEffect(kEffectOnce, thrown.x, thrown.y - 20, 19, 0);
-    PlaySoundEffect(41, 0);
-    SpawnEffect(kEffectOnce, victim.x, victim.y - 20, 19, 0);
-    PlaySoundEffect(41, 0);
+    SpawnEffect(kEffectOnce, thrown.x, thrown.y - 20, kEffectEnemyExplosion, 0);
+    PlaySoundEffect(kSoundExplosion, 0);
+    SpawnEffect(kEffectOnce, victim.x, victim.y - 20, kEffectEnemyExplosion, 0);
+    PlaySoundEffect(kSoundExplosion, 0);
     for (const GameObject* beaten : {&thrown, &victim}) {
       SpawnDropWithGlow(beaten->x, beaten->y - 20, beaten->dropItem);
     }

@@ -133,20 +133,20 @@ void UpdateEffects() {
 
 int ItemKindToEffect(int itemType) {
   switch (itemType) {
-    case 3:
+    case 3:  // the three box keys
     case 9:
     case 12:
-      return 5;
+      return kEffectGlowKey;
     case 4:
-      return 0;
+      return kEffectGlowScore200;
     case 5:
-      return 1;
+      return kEffectGlowScore100;
     case 6:
-      return 2;
+      return kEffectGlowCoin;
     case 7:
-      return 3;
+      return kEffectGlowFiveCoins;
     case 11:
-      return 6;
+      return kEffectGlowThreeCoins;
     default:
       return -1;
   }

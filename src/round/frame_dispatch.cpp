@@ -25,6 +25,7 @@
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/run_state.h"
+#include "shell/sound_ids.h"
 
 ObjectHandler ObjectHandlerTable[kObjectHandlerCount] = {};
 PlayerControlFunc playerControlHook = nullptr;
@@ -37,8 +38,9 @@ namespace {
 
 constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 400;
-constexpr int32_t kItemMenuSound = 48;
 
+// The handlers of kinds kKindBrawlerFirst to kKindDropperLast, in kind order.
+constexpr int32_t kEnemyHandlerCount = kKindDropperLast - kKindBrawlerFirst + 1;
 const ObjectHandler kEnemyHandlers[] = {
     UpdateBrawler09,      UpdateBrawler10,      UpdateBrawler11, UpdateBrawler12, UpdateBrawler13,
     UpdateBrawler14,      UpdateBrawler15,      UpdateBrawler16, UpdateGunner17,  UpdateGunner18,
@@ -46,9 +48,10 @@ const ObjectHandler kEnemyHandlers[] = {
     UpdateBomber24,       UpdateDiver25,        UpdateDiver26,   UpdateSwooper27, UpdateSwooper28,
     UpdateRiserShooter29, UpdateRiserShooter30, UpdateDropper31, UpdateDropper32,
 };
-static_assert(sizeof(kEnemyHandlers) / sizeof(kEnemyHandlers[0]) == 24);
+static_assert(sizeof(kEnemyHandlers) / sizeof(kEnemyHandlers[0]) == kEnemyHandlerCount);
 
-const ObjectHandler kBossHandlers[8] = {
+// Kinds kKindBossFirst to kKindBossLast; boss 7 waits for the walk-in to end.
+const ObjectHandler kBossHandlers[kKindBossLast - kKindBossFirst + 1] = {
     UpdateBoss1, UpdateBoss2, UpdateBoss3, UpdateBoss4, UpdateBoss5, UpdateBoss6, NullObjectHandler, UpdateBoss8,
 };
 
@@ -99,28 +102,28 @@ void NullObjectHandler(int32_t /*index*/) {}
 void InstallObjectHandlers() {
   walkInRunning = 0;
   if (overheadRound != 0) {
-    ObjectHandlerTable[0] = UpdatePlayerOverhead;
+    ObjectHandlerTable[kKindPlayer] = UpdatePlayerOverhead;
     playerControlHook = PlayerControlOverhead;
     cameraDeadZone = plat::Rect{10, 10, 630, 390};
   } else if (underwaterRound != 0) {
-    ObjectHandlerTable[0] = UpdatePlayerUnderwater;
+    ObjectHandlerTable[kKindPlayer] = UpdatePlayerUnderwater;
     playerControlHook = PlayerControlUnderwater;
     cameraDeadZone = plat::Rect{240, 140, 400, 240};
   } else if (laneRound != 0) {
-    ObjectHandlerTable[0] = UpdatePlayerLane;
+    ObjectHandlerTable[kKindPlayer] = UpdatePlayerLane;
     playerControlHook = PlayerControlLane;
     cameraDeadZone = plat::Rect{240, 140, 400, 240};
   } else {
-    ObjectHandlerTable[0] = UpdatePlayerSideView;
+    ObjectHandlerTable[kKindPlayer] = UpdatePlayerSideView;
     playerControlHook = RunRoundStartEvent;
     cameraDeadZone = plat::Rect{240, 140, 400, 240};
     walkInArmed = 1;
   }
-  for (int32_t i = 0; i < 24; ++i) ObjectHandlerTable[kKindBrawlerFirst + i] = kEnemyHandlers[i];
+  for (int32_t i = 0; i < kEnemyHandlerCount; ++i) ObjectHandlerTable[kKindBrawlerFirst + i] = kEnemyHandlers[i];
   if (laneRound == 0) {
-    for (int32_t i = 0; i < 8; ++i) ObjectHandlerTable[kKindBossFirst + i] = kBossHandlers[i];
+    for (int32_t i = 0; i <= kKindBossLast - kKindBossFirst; ++i) ObjectHandlerTable[kKindBossFirst + i] = kBossHandlers[i];
   } else {
-    ObjectHandlerTable[kKindBossFirst] = UpdateLaneBoss;
+    ObjectHandlerTable[kKindLaneBoss] = UpdateLaneBoss;
   }
 }
 
@@ -133,7 +136,7 @@ void PlayerControlStep() {
         SetActionMergeMode(playing == 0 ? 1u : 0u);
         ClearAllPresses();
         player.selection = 0;
-        PlaySoundEffect(kItemMenuSound, 0);
+        PlaySoundEffect(kSoundChime, 0);
         return;
       }
     } else {

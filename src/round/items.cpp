@@ -7,6 +7,7 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "shell/common_resources.h"
+#include "shell/sound_ids.h"
 
 namespace {
 
@@ -71,17 +72,17 @@ void OpenBox(GameObject& key) {
     } else {
       SpawnItem(kItemContent, x, b.y - 110, b.dropItem, 0);
     }
-    SpawnEffect(kEffectLoop, x, b.y - 50, 7, 1);
+    SpawnEffect(kEffectLoop, x, b.y - 50, kEffectOpenedBox, 1);
     b.spawnCount += 1;
   }
   RemoveItem(key);
-  PlaySoundEffect(21, 0);
+  PlaySoundEffect(kSoundBoxOpen, 0);
 }
 
 void ExplodeBomb(GameObject& bomb) {
   RemoveItem(bomb);
-  SpawnEffect(kEffectOnce, bomb.x, bomb.y, 35, 1);
-  RestartSoundEffect(42, 0);
+  SpawnEffect(kEffectOnce, bomb.x, bomb.y, kEffectBlast, 1);
+  RestartSoundEffect(kSoundBlast, 0);
   AreaHit(plat::Rect{bomb.rect.left - 80, bomb.rect.top - 80, bomb.rect.right + 80, bomb.rect.bottom + 80}, 0);
 }
 

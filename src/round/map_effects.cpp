@@ -12,6 +12,7 @@
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/run_state.h"
+#include "shell/sound_ids.h"
 #include "sprites/game_object.h"
 
 int32_t hiddenCoverPair = -1;
@@ -22,9 +23,6 @@ int32_t liftRestoreSaved = 0;
 
 namespace {
 
-constexpr int32_t kSoundHint = 23;
-constexpr int32_t kSoundTurret = 29;
-constexpr int32_t kSoundDoorKey = 46;
 constexpr int32_t kCrusherTop = 334;
 
 int32_t UsedTraps() {
@@ -77,14 +75,14 @@ void ExitDoor(GameObject& door) {
     p.animCounter = 3;
     ReleaseEffect(shieldEffect);
     runState.doorKeys -= 1;
-    PlaySoundEffect(kSoundDoorKey, 0);
+    PlaySoundEffect(kSoundExit, 0);
     return;
   }
   if (hintDoorKeyShown == 0) {
     hintDoorKey = 1;
     hintDoorKeyShown = 1;
     hintTime = plat::NowMs();
-    PlaySoundEffect(kSoundHint, 0);
+    PlaySoundEffect(kSoundDenied, 0);
   }
 }
 
@@ -111,7 +109,7 @@ void Barrier(GameObject& barrier) {
   barrier.active = 0;
   p.animCounter = 3;
   runState.doorKeys -= 1;
-  PlaySoundEffect(kSoundDoorKey, 0);
+  PlaySoundEffect(kSoundExit, 0);
 }
 
 void CoverPair(GameObject& cover, int32_t self) {
@@ -243,7 +241,7 @@ void Turret(GameObject& trap) {
   if (PlayerCornerInRect(below) != 0 && trap.busy == 0 && trap.animation == 0) {
     StartAnimation(trap, 1);
     trap.busy = 1;
-    SpawnEffect(kEffectOnce, trap.x, trap.y + 30, 39, 1);
+    SpawnEffect(kEffectOnce, trap.x, trap.y + 30, kEffectTurretFlash, 1);
   }
   if (trap.animation != 1) {
     if (trap.x <= trap.paramX) {
@@ -258,9 +256,9 @@ void Turret(GameObject& trap) {
     return;
   }
   if (trap.GetCurrentSprite() == 1 && turretShotFired == 0) {
-    SpawnProjectile(22, trap.x, trap.y + 70, trap.x, p.y, 0, 1);
+    SpawnProjectile(kShotBullet, trap.x, trap.y + 70, trap.x, p.y, 0, 1);
     turretShotFired = 1;
-    PlaySoundEffect(kSoundTurret, 0);
+    PlaySoundEffect(kSoundEnemyShot, 0);
   }
   if (trap.animEnded != 0) {
     trap.SetAnimation(0);
@@ -367,7 +365,7 @@ void Lift(GameObject& trap, int32_t index, int32_t firstLift) {
 
 void TimedFixture(GameObject& trap) {
   if (trap.carryIndex == 0) {
-    SpawnEffect(kEffectOnce, trap.x, trap.y + 17, 40, 1);
+    SpawnEffect(kEffectOnce, trap.x, trap.y + 17, kEffectFixtureFlash, 1);
     trap.carryIndex = 1;
   }
   if (trap.animation == 0) {

@@ -19,16 +19,13 @@
 #include "round/run_state.h"
 #include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/sound_ids.h"
 
 GameMap endScreenMap;
 SpriteSet endScreenSprites;
 
 namespace {
 
-constexpr int32_t kSoundSaveHint = 45;
-constexpr int32_t kSoundGameOver = 47;
-constexpr int32_t kSoundTick = 48;
-constexpr int32_t kSoundTally = 49;
 constexpr int32_t kBonusLines = 4;
 constexpr int32_t kBonusRows[kBonusLines] = {148, 188, 228, 268};
 constexpr int32_t kTotalRow = 322;
@@ -82,7 +79,7 @@ int32_t RoundClearedScene() {
   for (int32_t i = 0; i < usedMapObjects; ++i) mapObjectPoolInitial[i].Reset();
   ResetPool(itemPoolInitial, kItemPoolSize);
   roundCleared = 0;
-  StopSoundEffect(kSoundSaveHint);
+  StopSoundEffect(kSoundWind);
   runState.stageClearValue += timeLeft;
   timeLeft = 0;
   musicPlayer.Stop();
@@ -148,7 +145,7 @@ int32_t StageBonusScene() {
   for (;;) {
     const PumpResult pump = PumpScreenMessages();
     if (pump == PumpResult::Quit) {
-      StopSoundEffect(kSoundTally);
+      StopSoundEffect(kSoundBeep);
       FreeEndScreen();
       return SceneQuit;
     }
@@ -191,15 +188,15 @@ int32_t StageBonusScene() {
     }
     // The tally ticks while a line is still counting.
     if (line < kBonusLines) {
-      PlaySoundEffect(kSoundTally, 0);
+      PlaySoundEffect(kSoundBeep, 0);
     } else {
-      StopSoundEffect(kSoundTally);
+      StopSoundEffect(kSoundBeep);
     }
     DrawNumber(pixels, kTotalRow, runState.score, 11);
     renderTarget->Unlock();
     PresentFrame();
   }
-  StopSoundEffect(kSoundTally);
+  StopSoundEffect(kSoundBeep);
   FreeEndScreen();
   return SceneDone;
 }
@@ -250,7 +247,7 @@ int32_t GameOverScene() {
       if (k < 10) {
         ++k;
         start = plat::NowMs();
-        PlaySoundEffect(kSoundTick, 0);
+        PlaySoundEffect(kSoundChime, 0);
       } else {
         result = SceneMainMenu;
       }

@@ -21,7 +21,7 @@ const int32_t kShadowOffsetY[4] = {11, 13, 18, 25};
 
 int32_t ShadowSizeForKind(int32_t kind) {
   if (kind >= kKindBossFirst && kind <= kKindBossLast) return 3;
-  if (kind >= 13 && kind <= 15) return 2;
+  if (kind >= kKindBrawler13 && kind <= kKindBrawler15) return 2;
   return 0;
 }
 
