@@ -13,6 +13,7 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "shell/settings.h"
+#include "shell/sound_ids.h"
 
 const plat::Rect itemMenuSlotRect[kItemMenuSlotCount] = {
     {229, 313, 271, 357},
@@ -25,11 +26,6 @@ const int32_t itemMenuSlotUse[kItemMenuSlotCount] = {0, 1, 2, 3};
 
 namespace {
 
-constexpr int32_t kLowHpAlarmSound = 15;
-constexpr int32_t kShieldSound = 12;
-constexpr int32_t kLifeSound = 48;
-constexpr int32_t kMenuMoveSound = 18;
-constexpr int32_t kShieldEffectType = 26;
 constexpr int32_t kHealSmall = 100;
 constexpr int32_t kHeartStep = 100;
 constexpr int32_t kLifeScore = 5000;
@@ -57,7 +53,7 @@ void GainLife(bool withSound) {
   if (runState.lives < kMaxLives) {
     runState.lives += 1;
     lifeGained = 1;
-    if (withSound) PlaySoundEffect(kLifeSound, 0);
+    if (withSound) PlaySoundEffect(kSoundChime, 0);
   } else {
     runState.score += kLifeScore;
   }
@@ -91,7 +87,7 @@ void ApplyItemPickup(int32_t itemType) {
       if (p.hp >= runState.maxHp - kHealSmall) {
         p.hp = runState.maxHp;
       } else {
-        StopSoundEffect(kLowHpAlarmSound);
+        StopSoundEffect(kSoundLowHpAlarm);
         p.hp += kHealSmall;
       }
       break;
@@ -99,7 +95,7 @@ void ApplyItemPickup(int32_t itemType) {
       if (runState.maxHp < kMaxHpCap) runState.maxHp += kHeartStep;
       break;
     case 2:  // full heal
-      StopSoundEffect(kLowHpAlarmSound);
+      StopSoundEffect(kSoundLowHpAlarm);
       p.hp = runState.maxHp;
       break;
     case 3: RaiseCapped(runState.keyA, kMaxKeys); break;
@@ -120,8 +116,8 @@ void ApplyItemPickup(int32_t itemType) {
       // it behind where it was.
       ReleaseEffect(shieldEffect);
       p.shield = 1;
-      shieldEffect = SpawnEffect(kEffectLoop, p.x, p.y - 40, kShieldEffectType, 0);
-      PlaySoundEffect(kShieldSound, 0);
+      shieldEffect = SpawnEffect(kEffectLoop, p.x, p.y - 40, kEffectShield, 0);
+      PlaySoundEffect(kSoundShield, 0);
       break;
     case 17:  // stock of slot 0; the first one of a run shows the hint
       if (hintStockShown == 0) {
@@ -155,11 +151,11 @@ void UpdateItemMenu() {
   // 1. Moving the selection.
   if (WasActionPressed(ActionRight) != 0) {
     if (p.selection != kSaveSlot) p.selection += 1;
-    PlaySoundEffect(kMenuMoveSound, 0);
+    PlaySoundEffect(kSoundMenuMove, 0);
   }
   if (WasActionPressed(ActionLeft) != 0) {
     if (p.selection != 0) p.selection -= 1;
-    PlaySoundEffect(kMenuMoveSound, 0);
+    PlaySoundEffect(kSoundMenuMove, 0);
   }
 
   // 2. The mouse: the cursor stays on the menu; a click selects a slot. The
@@ -176,7 +172,7 @@ void UpdateItemMenu() {
     if (clicked != 0) {
       for (int32_t slot = 0; slot < kItemMenuSlotCount; ++slot) {
         if (PointInRect(itemMenuSlotRect[slot], c.x, c.y) == 0) continue;
-        if (p.selection != slot) PlaySoundEffect(kMenuMoveSound, 0);
+        if (p.selection != slot) PlaySoundEffect(kSoundMenuMove, 0);
         p.selection = slot;
         break;
       }

@@ -12,6 +12,7 @@
 #include "round/items.h"
 #include "round/pools.h"
 #include "round/run_state.h"
+#include "shell/sound_ids.h"
 
 int32_t playerLane = 1;
 int32_t laneChangeFrames = 0;
@@ -29,13 +30,6 @@ constexpr int32_t kRightLimit = 320;     // the player never passes the middle o
 constexpr int32_t kRunOffEdge = 639;     // after the time is up the round ends here
 constexpr int32_t kRunOffSpeed = 4;
 constexpr int32_t kDeathDrift = -2;
-constexpr int32_t kRunSound = 1;
-constexpr int32_t kKnockBackSound = 14;
-constexpr int32_t kDeathSound = 16;
-constexpr int32_t kLowHpAlarmSound = 15;
-constexpr int32_t kPickUpSound = 22;
-constexpr int32_t kDustEffect = 14;
-constexpr int32_t kPickUpEffect = 12;
 
 GameObject& Player() { return roundPool[0]; }
 
@@ -53,7 +47,7 @@ void PlayerControlLane() {
     hurtTime = now;
     p.state = kStateNormal;
     p.invulnerable = 1;
-    PlaySoundEffect(kKnockBackSound, 0);
+    PlaySoundEffect(kSoundKnockBack, 0);
   }
   // 2. Death: the body drifts left until its animation ends the round.
   if (p.hp <= 0) {
@@ -61,8 +55,8 @@ void PlayerControlLane() {
       p.SetAnimation(PlayerDeath);
       p.animCounter = 3;
       p.state = kStateNormal;
-      PlaySoundEffect(kDeathSound, 0);
-      StopSoundEffect(kLowHpAlarmSound);
+      PlaySoundEffect(kSoundHurt, 0);
+      StopSoundEffect(kSoundLowHpAlarm);
     }
     PlayerAnimationStep();
     PlayerActionTransitionsSideView();
@@ -76,7 +70,7 @@ void PlayerControlLane() {
   if (p.airborne == 0 && p.animation != PlayerWalk && p.animation != PlayerKnockBack &&
       p.animation != PlayerDeath) {
     p.SetAnimation(PlayerWalk);
-    PlaySoundEffect(kRunSound, 0);
+    PlaySoundEffect(kSoundFootsteps, 0);
   }
   // 4. Jump.
   if (jumpHeld != 0 && p.airborne == 0 && laneChangeFrames == 0) {
@@ -130,7 +124,7 @@ void PlayerControlLane() {
   if (p.animation == PlayerKnockBack && p.animEnded != 0) {
     p.SetAnimation(PlayerWalk);
   } else if (p.animation == PlayerWalk && p.animEnded != 0) {
-    SpawnEffect(kEffectDriftLeft, p.x, p.y, kDustEffect, 1);
+    SpawnEffect(kEffectDriftLeft, p.x, p.y, kEffectRunDust, 1);
   }
 }
 
@@ -177,12 +171,12 @@ void UpdatePlayerLane(int32_t index) {
   const int item = FindItemInRect(PlayerScreenRect());
   if (item < 0 || item >= kItemPoolSize) return;
   GameObject& it = itemPool[item];
-  SpawnEffect(kEffectOnce, it.x, it.y - 20, kPickUpEffect, 1);
+  SpawnEffect(kEffectOnce, it.x, it.y - 20, kEffectPickUp, 1);
   it.active = 0;
   // Its glow goes with it.
   ReleaseEffect(it.linkedEffect);
   ApplyItemPickup(it.dropItem);
-  PlaySoundEffect(kPickUpSound, 0);
+  PlaySoundEffect(kSoundReward, 0);
 }
 
 int LaneRectHitsPlayer(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t lane) {

@@ -9,6 +9,7 @@
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/run_state.h"
+#include "shell/sound_ids.h"
 
 int32_t doubleTap = 0;
 int32_t chargeReady = 0;
@@ -26,8 +27,6 @@ constexpr int32_t kForwardReach[3] = {200, 250, 300};
 constexpr int32_t kUpwardReach[3] = {120, 160, 200};
 constexpr int32_t kChargeReach[3] = {300, 350, 400};
 
-constexpr int32_t kMuzzleEffect = 15;
-constexpr int32_t kChargeFlashEffect = 10;
 
 GameObject& Player() { return roundPool[0]; }
 
@@ -43,7 +42,7 @@ int32_t Facing(const GameObject& p) { return p.mirror != 0 ? -1 : 1; }
 uint32_t SinceLastShot(const GameObject& p, uint32_t now) { return now - static_cast<uint32_t>(p.lastTime); }
 
 void Muzzle(int32_t x, int32_t y, int32_t animation) {
-  const int slot = SpawnEffect(kEffectOnce, x, y, kMuzzleEffect, 0);
+  const int slot = SpawnEffect(kEffectOnce, x, y, kEffectShotMuzzle, 0);
   if (slot >= 0 && slot < kEffectPoolSize) effectPool[slot].SetAnimation(animation);
 }
 
@@ -76,7 +75,7 @@ void StandingAttack(GameObject& p, uint32_t now) {
     p.lastTime = static_cast<int32_t>(now);
     doubleTap = 0;
     attackReleaseTime = 0;
-    PlaySoundEffect(6, 0);
+    PlaySoundEffect(kSoundPlayerShot, 0);
     return;
   }
   if (attackHeldForShot != 0 && attackShotTaken == 0 && p.carryIndex == 0 && SinceLastShot(p, now) >= kShotPauseMs) {
@@ -84,7 +83,7 @@ void StandingAttack(GameObject& p, uint32_t now) {
     FireForwardShot(0);
     p.lastTime = 0;
     attackShotTaken = 1;
-    PlaySoundEffect(6, 0);
+    PlaySoundEffect(kSoundPlayerShot, 0);
   }
   if (attackHeldForShot != 0 && chargeReady != 0 && p.carryIndex == 0 && p.animation != PlayerCharging) {
     p.SetAnimation(PlayerCharging);
@@ -105,7 +104,7 @@ void CrouchingAttack(GameObject& p, uint32_t now) {
     p.lastTime = static_cast<int32_t>(now);
     doubleTap = 0;
     attackReleaseTime = 0;
-    PlaySoundEffect(6, 0);
+    PlaySoundEffect(kSoundPlayerShot, 0);
     return;
   }
   if (attackHeldForShot != 0 && attackShotTaken == 0 && p.carryIndex == 0 && p.animation != PlayerCrouchShotA &&
@@ -114,7 +113,7 @@ void CrouchingAttack(GameObject& p, uint32_t now) {
     FireForwardShot(1);
     p.lastTime = static_cast<int32_t>(now);
     attackShotTaken = 1;
-    PlaySoundEffect(6, 0);
+    PlaySoundEffect(kSoundPlayerShot, 0);
   }
 }
 
@@ -163,7 +162,7 @@ void FireChargeShot() {
   const int32_t startX = p.x + dir * 20;
   const int32_t y = p.y - 40;
   SpawnProjectile(kShotCharged, startX, y, startX + dir * kChargeReach[level], y, 0, 0);
-  SpawnEffect(kEffectOnce, startX, y, kChargeFlashEffect, 0);
+  SpawnEffect(kEffectOnce, startX, y, kEffectFlash, 0);
 }
 
 void PlayerUpAttackEvent() {
@@ -172,7 +171,7 @@ void PlayerUpAttackEvent() {
   if (PlayerShownSprite() != kSpriteUpShot || SinceLastShot(p, now) < kShotPauseMs) return;
   FireUpwardShot();
   p.lastTime = static_cast<int32_t>(now);
-  PlaySoundEffect(6, 0);
+  PlaySoundEffect(kSoundPlayerShot, 0);
 }
 
 void PlayerChargeEvent(int32_t lostAction, int stopHum) {
@@ -190,7 +189,7 @@ void PlayerChargeEvent(int32_t lostAction, int stopHum) {
       p.linkedEffect = SpawnEffect(kEffectLoop, gx, gy, kEffectChargeGlowNext, 0);
     }
     p.bossFlag = 1;
-    PlaySoundEffect(7, 0);
+    PlaySoundEffect(kSoundCharge, 0);
   }
   if (p.animEnded == 0) return;
   if (p.chargeCount != 0 && attackHeld == 0) {
@@ -202,7 +201,7 @@ void PlayerChargeEvent(int32_t lostAction, int stopHum) {
       p.bossFlag = 0;
       attackPressStamp = 0;
       actionLock = 0;
-      if (stopHum != 0) StopSoundEffect(7);
+      if (stopHum != 0) StopSoundEffect(kSoundCharge);
     } else {
       p.SetAnimation(PlayerChargeRelease);
       p.animCounter = 3;
@@ -227,7 +226,7 @@ void PlayerChargeReleaseEvent() {
     GlowOff(p);
     FireChargeShot();
     p.lastTime = static_cast<int32_t>(now);
-    PlaySoundEffect(8, 0);
+    PlaySoundEffect(kSoundChargeShot, 0);
   }
   if (p.animEnded != 0) {
     p.SetAnimation(PlayerStand);

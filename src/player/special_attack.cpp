@@ -13,6 +13,7 @@
 #include "round/status_bar.h"
 #include "shell/common_resources.h"
 #include "shell/message_pump.h"
+#include "shell/sound_ids.h"
 
 GameObject cutsceneObject;
 int32_t cutsceneEffect[2] = {-1, -1};
@@ -103,20 +104,20 @@ int32_t RunCutscene(Step step) {
 }  // namespace
 
 int32_t StepSpecialAttackA() {
-  AnimateHero(kSpecialAttackAAction, kSpecialAttackASound);
+  AnimateHero(kSpecialAttackAAction, kSoundSpecialAttackA);
   if (cutsceneObject.animEnded != 0) {
     EndCutscene();
     playing = 1;
     AreaAttackEnemies(ViewRect(), 0);
     return kStepDone;
   }
-  FireEvent(CutsceneEvent{64, 37, 0, &cutsceneObject.onceFlag, true});
-  FireEvent(CutsceneEvent{72, 38, 1, &cutsceneOnceB, true});
+  FireEvent(CutsceneEvent{64, kEffectSpecialAttackA1, 0, &cutsceneObject.onceFlag, true});
+  FireEvent(CutsceneEvent{72, kEffectSpecialAttackA2, 1, &cutsceneOnceB, true});
   return kStepRunning;
 }
 
 int32_t StepSpecialAttackB() {
-  AnimateHero(kSpecialAttackBAction, kSpecialAttackBSound);
+  AnimateHero(kSpecialAttackBAction, kSoundSpecialAttackB);
   if (cutsceneObject.animEnded != 0) {
     roundPool[0].selection = -1;
     EndCutscene();
@@ -125,7 +126,7 @@ int32_t StepSpecialAttackB() {
     playing = 1;
     return kStepDone;
   }
-  FireEvent(CutsceneEvent{65, 34, 0, &cutsceneObject.onceFlag, false});
+  FireEvent(CutsceneEvent{65, kEffectSpecialAttackB, 0, &cutsceneObject.onceFlag, false});
   return kStepRunning;
 }
 

@@ -14,11 +14,9 @@ extern int32_t cutsceneEffect[2];
 // The second frame event of attack A has fired.
 extern int32_t cutsceneOnceB;
 
-// Hero actions and the sounds at their start.
+// Hero actions (their sounds: kSoundSpecialAttackA and B).
 constexpr int32_t kSpecialAttackAAction = 36;
 constexpr int32_t kSpecialAttackBAction = 23;
-constexpr int32_t kSpecialAttackASound = 13;
-constexpr int32_t kSpecialAttackBSound = 11;
 
 // Run the whole cut-scene (frames paced by PresentFrame alone) and return 9.
 int32_t RunSpecialAttackA();

@@ -12,6 +12,7 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "shell/common_resources.h"
+#include "shell/sound_ids.h"
 
 int32_t bossRunIntroStarted = 0;
 int32_t bossRunIntroFrames = 0;
@@ -22,11 +23,6 @@ int32_t curtainRight = 322;
 
 namespace {
 
-constexpr int32_t kBoss7Kind = 7;
-constexpr int32_t kShieldEffectType = 26;
-constexpr int32_t kOpenedBoxEffectType = 7;
-constexpr int32_t kIntroEffectType = 53;
-constexpr int32_t kIntroSound = 10;
 constexpr int32_t kIntroFrames = 120;
 constexpr int32_t kCurtainStep = 10;
 
@@ -46,7 +42,7 @@ void ClampAtTarget(int32_t& value, int32_t velocity, int32_t target) {
 // The walk-in is over: the player gets control and boss 7 starts acting.
 void HandOverControl() {
   playerControlHook = PlayerControlSideView;
-  ObjectHandlerTable[kBoss7Kind] = UpdateBoss7;
+  ObjectHandlerTable[kKindBoss7] = UpdateBoss7;
 }
 
 bool SideViewRound() { return overheadRound == 0 && underwaterRound == 0 && laneRound == 0; }
@@ -135,7 +131,7 @@ void SkipRoundStartEvent() {
 void RestoreRoundAfterLoad() {
   GameObject& p = Player();
   carriedWeaponLevel = p.weaponLevel;
-  if (p.shield == 1) shieldEffect = SpawnEffect(kEffectLoop, p.x, p.y - 40, kShieldEffectType, 0);
+  if (p.shield == 1) shieldEffect = SpawnEffect(kEffectLoop, p.x, p.y - 40, kEffectShield, 0);
   for (GameObject& it : itemPool) {
     if (it.active == 0) continue;
     if (it.kind != kItemBox) {
@@ -146,7 +142,7 @@ void RestoreRoundAfterLoad() {
       it.SetSpriteSet(&itemSpriteSets[it.dropItem].sprites);
     } else if (it.invulnerable == 1) {
       // An opened box shows its effect again and counts on toward its end.
-      SpawnEffect(kEffectLoop, it.x + 8, it.y - 50, kOpenedBoxEffectType, 1);
+      SpawnEffect(kEffectLoop, it.x + 8, it.y - 50, kEffectOpenedBox, 1);
       it.spawnCount += 1;
     }
   }
@@ -154,14 +150,14 @@ void RestoreRoundAfterLoad() {
 
 void RunBossRunScript() {
   if (bossRunIntroStarted == 0) {
-    bossRunIntroEffect = SpawnEffect(kEffectLoop, 253, 82, kIntroEffectType, 0);
+    bossRunIntroEffect = SpawnEffect(kEffectLoop, 253, 82, kEffectBossRunIntro, 0);
     bossRunIntroStarted = 1;
-    PlaySoundEffect(kIntroSound, 1);
+    PlaySoundEffect(kSoundHum, 1);
   }
   const int32_t frames = bossRunIntroFrames;
   bossRunIntroFrames += 1;
   if (frames >= kIntroFrames && bossRunIntroStarted == 1) {
-    StopSoundEffect(kIntroSound);
+    StopSoundEffect(kSoundHum);
     skipIntros = 1;
     bossRun = 1;
     if (curtainLeft >= 1) {
