@@ -14,14 +14,12 @@
 #include "round/run_state.h"
 #include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/sound_ids.h"
 
 namespace {
 
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
-constexpr int32_t kSoundIntro = 22;
-constexpr int32_t kSoundSign = 38;
-constexpr int32_t kSoundMarker = 18;
 constexpr int32_t kStageCount = 7;
 
 struct Spot {
@@ -48,7 +46,7 @@ PumpResult PumpWithoutJoystick() {
 
 int32_t RunBriefingIntro(const SpriteSet& sprites) {
   ClearAllPresses();
-  PlaySoundEffect(kSoundIntro, 0);
+  PlaySoundEffect(kSoundReward, 0);
   bool signShown = true;
   int32_t counter = 0;
   int32_t hidings = 0;
@@ -65,7 +63,7 @@ int32_t RunBriefingIntro(const SpriteSet& sprites) {
         if (!signShown) {
           if (++hidings > 3) ended = true;
         } else {
-          PlaySoundEffect(kSoundSign, 0);
+          PlaySoundEffect(kSoundNotice, 0);
         }
       }
       uint16_t* pixels = renderTarget->Lock();
@@ -130,7 +128,7 @@ int32_t BriefingScene() {
         } else {
           markerFrame = 2;
           spot = (spot + 1) % 3;
-          PlaySoundEffect(kSoundMarker, 0);
+          PlaySoundEffect(kSoundMenuMove, 0);
         }
       }
       uint16_t* pixels = renderTarget->Lock();

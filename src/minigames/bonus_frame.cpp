@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "round/run_state.h"
 #include "shell/common_resources.h"
+#include "shell/sound_ids.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ constexpr int32_t kMinLimitSeconds = 1;
 constexpr int32_t kMaxLimitSeconds = 999;  // the countdown shows three digits
 constexpr int32_t kMaxLives = 5;
 constexpr int32_t kMaxStock = 9;
-constexpr int32_t kSoundPrize = 22;
-constexpr int32_t kSoundLifeDone = 48;
-constexpr int32_t kSoundScoreTick = 49;
 constexpr uint32_t kLeaveDelayMs = 2000;
 constexpr int32_t kGemsAmount = 50;
 constexpr int32_t kScoreAmount = 5000;
@@ -98,7 +96,7 @@ void RunLife(BonusReward& reward) {
     case 0:
       if (reward.hasSprite == 0) SetPrizeSprite(reward, 19, 309, 274);
       if (runState.lives < kMaxLives) {
-        PlaySoundEffect(kSoundPrize, 0);
+        PlaySoundEffect(kSoundReward, 0);
         ++runState.lives;
         lifeGained = 1;
         reward.subState = 1;
@@ -109,8 +107,8 @@ void RunLife(BonusReward& reward) {
       }
       break;
     case 1:
-      if (soundPlayer.IsPlaying(kSoundPrize) == 0) {
-        PlaySoundEffect(kSoundLifeDone, 0);
+      if (soundPlayer.IsPlaying(kSoundReward) == 0) {
+        PlaySoundEffect(kSoundChime, 0);
         reward.subState = 2;
       }
       break;
@@ -123,7 +121,7 @@ void RunLife(BonusReward& reward) {
 void RunItem(BonusReward& reward, Prize prize) {
   if (reward.subState == 0) {
     SetPrizeSprite(reward, prize == Prize::ItemSlot2 ? 21 : 23, 316, 287);
-    PlaySoundEffect(kSoundPrize, 0);
+    PlaySoundEffect(kSoundReward, 0);
     RaiseStock(prize == Prize::ItemSlot2 ? 2 : 1);
     reward.subState = 1;
   } else {
@@ -144,7 +142,7 @@ void RunGems(BonusReward& reward) {
     case 1:
       ++runState.coins;
       ApplyHundredCoins();
-      PlaySoundEffect(kSoundPrize, 0);
+      PlaySoundEffect(kSoundReward, 0);
       ++reward.counted;
       if (WasActionPressed(ActionConfirm) != 0) {
         // Pay the rest at once; coins never reach 100 between frames, so
@@ -178,7 +176,7 @@ void RunScore(BonusReward& reward) {
     case 1: {
       const int32_t step = ScoreStep(reward.game);
       runState.score += step;
-      PlaySoundEffect(kSoundScoreTick, 0);
+      PlaySoundEffect(kSoundBeep, 0);
       reward.counted += step;
       if (WasActionPressed(ActionConfirm) != 0) {
         runState.score = reward.base + kScoreAmount;

@@ -21,6 +21,7 @@
 #include "shell/common_resources.h"
 #include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/sound_ids.h"
 #include "sprites/sprite_set.h"
 
 namespace {
@@ -36,7 +37,6 @@ constexpr int32_t kFaceUp = 0;
 constexpr int32_t kFaceDown = 1;
 constexpr int32_t kRemoved = 2;
 constexpr int32_t kFading = 5;
-constexpr int32_t kSoundMatch = 22;
 constexpr int32_t kShowFrames = 21;
 constexpr int32_t kMemorizeMs = 3000;
 
@@ -160,7 +160,7 @@ void SameImageGame::Compare() {
   if (a.image == b.image) {
     a.matched = 1;
     b.matched = 1;
-    PlaySoundEffect(kSoundMatch, 0);
+    PlaySoundEffect(kSoundReward, 0);
     if (++found == kPairCount) lastFound = open[1];
   }
 }

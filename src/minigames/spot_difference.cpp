@@ -21,6 +21,7 @@
 #include "shell/common_resources.h"
 #include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/sound_ids.h"
 #include "sprites/ani_sprite.h"
 
 const DiffSpotEntry kDiffSpotTable[kDiffPictureCount][kDiffSpotCount] = {
@@ -48,8 +49,6 @@ constexpr int32_t kHeight = 480;
 constexpr plat::Rect kLeftPane{31, 79, 315, 338};
 constexpr plat::Rect kRightPane{326, 79, 610, 338};
 constexpr int32_t kPaneShift = 295;  // right pane left minus left pane left
-constexpr int32_t kSoundFound = 22;
-constexpr int32_t kSoundMiss = 23;
 constexpr int32_t kMissAnimation = 6;
 constexpr int32_t kMissSettled = 7;
 constexpr int32_t kFreeMarker = -1;
@@ -199,14 +198,14 @@ void SpotDifferenceGame::Pick() {
                 s.leftTop + (s.leftBottom - s.leftTop) / 2 + 6 * c + 9);
     PlaceMarker(s.rightMarker, c, s.rightLeft + (s.rightRight - s.rightLeft) / 2 - (2 * c + 4),
                 s.rightTop + (s.rightBottom - s.rightTop) / 2 + 6 * c + 9);
-    PlaySoundEffect(kSoundFound, 0);
+    PlaySoundEffect(kSoundReward, 0);
     if (++found == kDiffSpotCount) lastFound = i;
     remaining += kFoundBonusMs;
     return;
   }
   if (hit) return;
 
-  PlaySoundEffect(kSoundMiss, 0);
+  PlaySoundEffect(kSoundDenied, 0);
   for (MissPair& pair : misses) {
     if (pair.left.GetAnimation() != kFreeMarker) continue;
     const int32_t mx = cursorX >= kRightPane.left ? cursorX - kPaneShift : cursorX;
