@@ -38,6 +38,11 @@ function(pelumia_game_module name)
   _pelumia_library(pelumia_${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
+# What every test program runs with: the headless backend, and leak checks
+# with the suppressions of allocations system libraries keep.
+set(PELUMIA_TEST_ENVIRONMENT
+    "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+
 # tests/<folder>/*.cpp -> one GoogleTest executable test_<folder>, linked against
 # the library of the same name (or the whole game for the game folders).
 function(pelumia_tests)
@@ -71,7 +76,15 @@ function(pelumia_tests)
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ${fixture} ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+      TEST_LIST test_${folder}_tests
+      PROPERTIES ${fixture})
+    # The environment is a list, and discovered tests lose the separators of a
+    # list given as one of their properties (only the first variable reached
+    # them): a file ctest reads after the discovered tests sets it whole.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/test_${folder}_environment.cmake)
+    file(WRITE ${environment_file}
+         "set_tests_properties(\${test_${folder}_tests} PROPERTIES ENVIRONMENT \"${PELUMIA_TEST_ENVIRONMENT}\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
   endforeach()
 endfunction()
 
@@ -116,7 +129,7 @@ function(pelumia_fuzz_targets)
                      -rss_limit_mb=2048 ${corpora})
     set_tests_properties(fuzz.${name} PROPERTIES
       FIXTURES_REQUIRED fuzz_${name}_corpus
-      ENVIRONMENT "PELUMIA_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+      ENVIRONMENT "${PELUMIA_TEST_ENVIRONMENT}")
   endforeach()
 endfunction()
 
