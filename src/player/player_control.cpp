@@ -16,6 +16,7 @@
 #include "round/projectiles.h"
 #include "round/run_state.h"
 #include "shell/common_resources.h"
+#include "shell/sound_ids.h"
 
 int32_t idleCounter = 1;
 int32_t idleVariantA = 0;
@@ -67,10 +68,10 @@ void IdleCycle(GameObject& p, uint32_t now) {
     idleCounter = 1;
     idleVariantA = 0;
     idleVariantB = 0;
-    StopSoundEffect(0);
+    StopSoundEffect(kSoundIdle);
     return;
   }
-  if (idleCounter == 660) PlaySoundEffect(0, 0);
+  if (idleCounter == 660) PlaySoundEffect(kSoundIdle, 0);
   if (idleCounter >= 720) {
     idleVariantB = 1;
     if (idleCounter >= 960) {
@@ -130,13 +131,13 @@ void Walk(GameObject& p, int left) {
   p.mirror = left;
   lastDirAction = left != 0 ? ActionLeft : ActionRight;
   if (p.animation == PlayerWalk || p.animation == PlayerWalkCarrying) {
-    if (p.animCounter == 1) SpawnEffect(kEffectOnce, p.x, p.y, 14, 1);
-    PlaySoundEffect(1, 0);
+    if (p.animCounter == 1) SpawnEffect(kEffectOnce, p.x, p.y, kEffectRunDust, 1);
+    PlaySoundEffect(kSoundFootsteps, 0);
   }
 }
 
 void Jump(GameObject& p, uint32_t now) {
-  StopSoundEffect(7);
+  StopSoundEffect(kSoundCharge);
   const bool canJump = p.airborne == 0 && p.state == kStateNormal && p.animation != PlayerStompBounce;
   if (p.busy != 0) {
     if ((p.animation == PlayerCharging || p.animation == PlayerChargeRelease) && canJump) {
@@ -144,7 +145,7 @@ void Jump(GameObject& p, uint32_t now) {
       p.airborne = 1;
       p.jumpPower = 60;
       ReleaseEffect(p.linkedEffect);
-      PlaySoundEffect(2, 0);
+      PlaySoundEffect(kSoundJump, 0);
       p.busy = 0;
       actionLock = 0;
       lastDirAction = 5;
@@ -154,7 +155,7 @@ void Jump(GameObject& p, uint32_t now) {
       p.SetAnimation(PlayerJump);
       p.airborne = 1;
       p.jumpPower = JumpPower(now);
-      PlaySoundEffect(2, 0);
+      PlaySoundEffect(kSoundJump, 0);
       p.busy = 0;
       actionLock = 0;
       lastDirAction = 5;
@@ -177,7 +178,7 @@ void ThrowAndUpAttack(GameObject& p, uint32_t now) {
     enemy.y += 20;
     enemy.state = kStateThrown;
     p.animCounter = 3;
-    PlaySoundEffect(5, 0);
+    PlaySoundEffect(kSoundThrow, 0);
     carryReady = 0;
     p.carryIndex = 0;
     throwTime = now;
@@ -221,11 +222,11 @@ void WideAttackEvent(GameObject& p) {
     const int32_t step = p.mirror != 0 ? -125 : 125;
     for (int k = 0; k < 5; ++k) {
       const int32_t bx = first + k * step;
-      SpawnProjectile(19, bx, y, bx, y, 0, 0);
+      SpawnProjectile(kShotWideBlast, bx, y, bx, y, 0, 0);
     }
     p.onceFlag = 1;
-    SpawnEffect(kEffectOnce, first, y, 10, 0);
-    PlaySoundEffect(9, 0);
+    SpawnEffect(kEffectOnce, first, y, kEffectFlash, 0);
+    PlaySoundEffect(kSoundWideAttack, 0);
   }
   if (p.animEnded != 0) {
     p.SetAnimation(PlayerStand);
@@ -252,7 +253,7 @@ void PlayerEnterHurtState(GameObject& p, uint32_t now, bool sideView) {
         p.jumpPower = 40;
       }
       p.busy = 0;
-      PlaySoundEffect(16, 0);
+      PlaySoundEffect(kSoundHurt, 0);
       hurtFrames += 1;
       break;
     case kStatePit:
@@ -288,7 +289,7 @@ void PlayerEnterHurtState(GameObject& p, uint32_t now, bool sideView) {
         hurtTime = now;
         p.invulnerable = 1;
       }
-      PlaySoundEffect(14, 0);
+      PlaySoundEffect(kSoundKnockBack, 0);
       if (p.linkedEffect != -1) {
         ReleaseEffect(p.linkedEffect);
         p.chargeCount = 0;
@@ -303,7 +304,7 @@ void PlayerEnterHurtState(GameObject& p, uint32_t now, bool sideView) {
       hurtTime = now;
       p.animCounter = 3;
       p.busy = 0;
-      PlaySoundEffect(16, 0);
+      PlaySoundEffect(kSoundHurt, 0);
       break;
     default:
       break;
@@ -343,15 +344,15 @@ void PlayerUseItem(GameObject& p) {
           actionLock = 1;
           p.onceFlag = 0;
           const int32_t ex = p.mirror != 0 ? p.x + 20 : p.x - 20;
-          SpawnEffect(kEffectOnce, ex, p.y - 10, 8, 0);
-          SpawnEffect(kEffectOnce, ex, p.y - 10, 9, 0);
-          PlaySoundEffect(7, 0);
+          SpawnEffect(kEffectOnce, ex, p.y - 10, kEffectChargeGlow, 0);
+          SpawnEffect(kEffectOnce, ex, p.y - 10, kEffectChargeGlowNext, 0);
+          PlaySoundEffect(kSoundCharge, 0);
         }
         break;
       case 1:
         if (p.animation != PlayerFlightTakeOff) {
           p.SetAnimation(PlayerFlightTakeOff);
-          PlaySoundEffect(3, 0);
+          PlaySoundEffect(kSoundTakeOffLanding, 0);
         }
         p.airborne = 1;
         p.animCounter = animationStep;
@@ -374,8 +375,8 @@ void PlayerDeathStep(GameObject& p) {
     p.SetAnimation(PlayerDeath);
     p.animCounter = 3;
     p.state = kStateNormal;
-    PlaySoundEffect(16, 0);
-    StopSoundEffect(15);
+    PlaySoundEffect(kSoundHurt, 0);
+    StopSoundEffect(kSoundLowHpAlarm);
     powerUpTime = 0;
   }
   PlayerAnimationStep();
@@ -583,7 +584,7 @@ void FlightTrail(GameObject& p, uint32_t /*now*/) {
   if (PlayerShownSprite() == kSpriteFlightTrail) {
     if (p.onceFlag == 0) {
       // The trail plays once; its end leaves the player's index at -1.
-      SpawnOwnedEffect(p.linkedEffect, kEffectOnce, p.x, p.y - 20, kFlightTrailEffect, 0);
+      SpawnOwnedEffect(p.linkedEffect, kEffectOnce, p.x, p.y - 20, kEffectFlightTrail, 0);
       p.onceFlag = 1;
     }
   } else {

@@ -9,8 +9,6 @@
 #pragma once
 #include <cstdint>
 
-#include "round/effects.h"
-
 class GameObject;
 
 // The player's action ids: the animation indices of the hero's animation set.
@@ -54,9 +52,6 @@ constexpr int32_t kSpriteFlightTrail = 19;  // action 30: the flight trail
 constexpr int32_t kSpriteUpShot = 53;       // action 20: the upward shot
 constexpr int32_t kSpriteChargeGlow = 57;   // action 34: a charge step's glow
 
-// The flight's trail (an effect type of round/effects.h), under the name the
-// side-view control code uses.
-constexpr int32_t kFlightTrailEffect = kEffectFlightTrail;
 constexpr int32_t kSpriteRelease = 60;      // actions 21 and 35: the blast / the charge shot
 
 // Module state (process-wide).

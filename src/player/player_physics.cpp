@@ -12,6 +12,7 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "shell/settings.h"
+#include "shell/sound_ids.h"
 
 uint32_t pitHangTime = 0;
 int32_t standOnIndex = 0;
@@ -150,11 +151,11 @@ void TouchItems(GameObject& player) {
   if (item < 0 || item >= kItemPoolSize) return;
   GameObject& it = itemPool[item];
   if (it.kind != kItemBox) {
-    SpawnEffect(kEffectOnce, it.x, it.y - 20, 12, 1);
+    SpawnEffect(kEffectOnce, it.x, it.y - 20, kEffectPickUp, 1);
     it.active = 0;
     ReleaseEffect(it.linkedEffect);
     ApplyItemPickup(it.dropItem);
-    PlaySoundEffect(22, 0);
+    PlaySoundEffect(kSoundReward, 0);
     return;
   }
   // A locked box.
@@ -167,14 +168,14 @@ void TouchItems(GameObject& player) {
   }
   if (upHeld == 0 || it.invulnerable != 0) return;
   if (!hasKey) {
-    PlaySoundEffect(23, 0);
+    PlaySoundEffect(kSoundDenied, 0);
     return;
   }
   const int spawned = SpawnItem(kItemKey, player.x, player.y - 81, KeyItemType(it.itemType), 0);
   // With the item pool full the box stays shut and the key is kept.
   if (spawned < 0 || spawned >= kItemPoolSize) return;
   *key -= 1;
-  PlaySoundEffect(20, 0);
+  PlaySoundEffect(kSoundUnlock, 0);
   it.invulnerable = 1;
   itemPool[spawned].selection = item;
 }
@@ -207,7 +208,7 @@ void LowHpAlarm(GameObject& player) {
       player.warned = 0;
     }
   } else if (player.animation != PlayerDeath && player.animation != PlayerPitFall) {
-    PlaySoundEffect(15, 0);
+    PlaySoundEffect(kSoundLowHpAlarm, 0);
     if (player.warned == 0) {
       LowerMusicForAlarm();
       player.warned = 1;
@@ -278,7 +279,7 @@ void CountPlayerTimers(GameObject& p, int32_t flightEndAction, bool hop) {
   if (hurtFrames != 0) hurtFrames += 1;
   if (flightFrames != 0) {
     flightFrames += 1;
-    PlaySoundEffect(10, 0);
+    PlaySoundEffect(kSoundHum, 0);
     if (flightFrames >= kFlightFrames) {
       flightFrames = 0;
       controlEnabled = 1;
@@ -298,7 +299,7 @@ bool WalkOutThroughExit(GameObject& p, bool exitFloor, int32_t walkAction, void 
       (Attr(p.x / TileW(), p.y / TileH() + 1) & TileExitFloor) == TileExitFloor) {
     p.terrain = 7;
     p.animCounter = 3;
-    PlaySoundEffect(46, 0);
+    PlaySoundEffect(kSoundExit, 0);
   }
   if (p.terrain != 7) return false;
   ReleaseEffect(shieldEffect);
@@ -340,8 +341,8 @@ void ReadFeet(const GameObject& p, Footing& f) {
 
 // The dust and the thud of a landing.
 void LandingDust(const GameObject& p) {
-  PlaySoundEffect(3, 0);
-  SpawnEffect(kEffectOnce, p.x, p.y, 13, 1);
+  PlaySoundEffect(kSoundTakeOffLanding, 0);
+  SpawnEffect(kEffectOnce, p.x, p.y, kEffectLandingDust, 1);
 }
 
 // Held by a grabbing map object: the hurt action plays, nothing moves it.
@@ -362,7 +363,7 @@ void SinkIntoPit(GameObject& p, uint32_t now) {
     if (p.jumpPower < 0 && pitHangTime == 0) pitHangTime = now;
     if (pitHangTime == 0 || now - pitHangTime >= kPitHangMs) {
       VerticalMotionStep(&p.y, &p.jumpPower);
-      PlaySoundEffect(16, 0);
+      PlaySoundEffect(kSoundHurt, 0);
     }
   }
   p.UpdateWorldRect();
