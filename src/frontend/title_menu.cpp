@@ -1,11 +1,11 @@
 #include "frontend/title_menu.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
 #include "core/app_state.h"
-#include "core/frame_timer.h"
 #include "core/load_error.h"
 #include "frontend/menu_common.h"
 #include "frontend/save_menu.h"
@@ -16,8 +16,8 @@
 #include "input/mouse_state.h"
 #include "platform/clock.h"
 #include "round/run_state.h"
-#include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "shell/settings.h"
 
 GameMap menuMap;
@@ -88,9 +88,9 @@ struct ButtonPage {
   int32_t greyX, greyY;  // where a disabled button's grey frame goes (-1: its rectangle)
 };
 
-void DrawButtonPage(const ButtonPage& page, int32_t selection) {
+bool DrawButtonPage(const ButtonPage& page, int32_t selection) {
   uint16_t* pixels = renderTarget->Lock();
-  if (pixels == nullptr) return;
+  if (pixels == nullptr) return false;
   const int32_t pitch = renderTarget->GetPitch();
   if (page.layer == 0) {
     menuMap.DrawLayer(0, pixels, pitch);
@@ -112,17 +112,14 @@ void DrawButtonPage(const ButtonPage& page, int32_t selection) {
   DrawMenuCursor(pixels, pitch);
   renderTarget->Unlock();
   PresentFrame();
+  return true;
 }
 
 int32_t RunButtonPage(const ButtonPage& page) {
   int32_t selection = 0;
   if (page.buttons[selection].enabled == 0) selection = StepEnabledButton(page.buttons, page.count, 0, 1);
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
+  auto update = [&]() -> std::optional<int32_t> {
     if (page.pumpMusic) musicPlayer.PumpEvents();
-
     if (mouseMoved != 0 || (leftButtonHeld != 0 && leftDownInClient != 0)) {
       mouseMoved = 0;
       const int32_t hovered = EnabledButtonAt(page.buttons, page.count, cursorClientPos);
@@ -143,9 +140,9 @@ int32_t RunButtonPage(const ButtonPage& page) {
     const bool cancel = WasActionPressed(ActionCancel) != 0;
     const bool rightClick = ConsumeRightClick() != 0;
     if ((cancel || rightClick) && page.cancelResult >= 0) return page.cancelResult;
-
-    if (frameTimer.Tick() != 0) DrawButtonPage(page, selection);
-  }
+    return std::nullopt;
+  };
+  return RunTickPacedLoop({.update = update, .draw = [&] { return DrawButtonPage(page, selection); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -237,7 +234,18 @@ class OptionsPage {
   void Revert();
   void EnterRow(int32_t row);
   void SetControlButton(int32_t button);
-  void Draw() const;
+  bool Draw() const;
+  // The steps of one pass; those that return true leave the page.
+  std::optional<int32_t> Pass();
+  void Hover();
+  void HoldVolumeKeys(uint32_t now);
+  void MoveRow();
+  void PressLeftOrRight();
+  void HoldStepButton(uint32_t now);
+  void DragVolumeTrack();
+  bool Confirm();
+  bool LeftClick();
+  bool ClickButton(int32_t button);
   // Handles the bottom button; true when the page is to be left.
   bool PressBottom(int32_t button);
   // Back, cancel or the quit message: the control mode goes back to the one in use.
@@ -254,6 +262,8 @@ class OptionsPage {
   HoldRepeat keyRepeat;
   HoldRepeat mouseRepeat;
   bool applied = false;  // OK was chosen
+  int32_t musicDelta = 0;  // volume steps asked for on this pass
+  int32_t soundDelta = 0;
 };
 
 void OptionsPage::ApplyMusicStep(int32_t step) {
@@ -317,9 +327,9 @@ void OptionsPage::LeaveUnsaved() {
   gameSettings.controlMode = entry.controlMode;
 }
 
-void OptionsPage::Draw() const {
+bool OptionsPage::Draw() const {
   uint16_t* pixels = renderTarget->Lock();
-  if (pixels == nullptr) return;
+  if (pixels == nullptr) return false;
   const int32_t pitch = renderTarget->GetPitch();
   auto sprite = [&](int32_t index, int32_t x, int32_t y) {
     menuSprites.Draw(pixels, index, x, y, kScreenWidth, kScreenHeight, pitch, 0);
@@ -344,6 +354,163 @@ void OptionsPage::Draw() const {
   DrawMenuCursor(pixels, pitch);
   renderTarget->Unlock();
   PresentFrame();
+  return true;
+}
+
+// One pass of the page, in the order the input is read.
+std::optional<int32_t> OptionsPage::Pass() {
+  musicPlayer.PumpEvents();
+  const uint32_t now = plat::NowMs();
+  musicDelta = 0;
+  soundDelta = 0;
+  Hover();
+  HoldVolumeKeys(now);
+  MoveRow();
+  PressLeftOrRight();
+  HoldStepButton(now);
+  DragVolumeTrack();
+  bool leave = Confirm();
+  if (!leave) leave = LeftClick();
+  if (WasActionPressed(ActionCancel) != 0) leave = true;
+  // The steps asked for on this pass, by keys and by the mouse, apply together.
+  if (musicDelta != 0) ApplyMusicStep(musicStep + musicDelta);
+  if (soundDelta != 0) ApplySoundStep(soundStep + soundDelta, true);
+  if (!leave) return std::nullopt;
+  if (!applied) LeaveUnsaved();
+  return kMenuPageTop;
+}
+
+void OptionsPage::Hover() {
+  if (mouseMoved == 0) return;
+  mouseMoved = 0;
+  hovered = EnabledButtonAt(buttons, kOptionButtonCount, cursorClientPos);
+  if (hovered >= 0 && buttons[hovered].row == kRowButtons) bottom = hovered;
+}
+
+// Left or right held on a volume row.
+void OptionsPage::HoldVolumeKeys(uint32_t now) {
+  const bool left = IsActionHeld(ActionLeft) != 0;
+  const bool right = IsActionHeld(ActionRight) != 0;
+  const bool volumeRow = row == kRowMusic || row == kRowSound;
+  const int32_t steps = keyRepeat.Update(volumeRow && (left || right), now);
+  const int32_t delta = steps * (right ? 1 : -1);
+  if (row == kRowMusic) musicDelta += delta;
+  if (row == kRowSound) soundDelta += delta;
+}
+
+void OptionsPage::MoveRow() {
+  if (WasActionPressed(ActionDown) != 0) {
+    PlaySoundEffect(kSoundMenuMove, 0);
+    EnterRow((row + 1) % kOptionRowCount);
+  }
+  if (WasActionPressed(ActionUp) != 0) {
+    PlaySoundEffect(kSoundMenuMove, 0);
+    EnterRow((row + kOptionRowCount - 1) % kOptionRowCount);
+  }
+}
+
+// Left or right pressed: the next enabled control mode, or the next bottom button.
+void OptionsPage::PressLeftOrRight() {
+  for (const int32_t direction : {-1, 1}) {
+    if (WasActionPressed(direction < 0 ? ActionLeft : ActionRight) == 0) continue;
+    PlaySoundEffect(kSoundMenuMove, 0);
+    if (row == kRowControl) {
+      int32_t next = controlButton;
+      for (int32_t tries = 0; tries < 3; ++tries) {
+        next = kKeyboardButton + (next - kKeyboardButton + direction + 3) % 3;
+        if (buttons[next].enabled != 0) break;
+      }
+      if (buttons[next].enabled != 0) SetControlButton(next);
+    } else if (row == kRowButtons) {
+      bottom = kOkButton + (bottom - kOkButton + direction + 3) % 3;
+    }
+  }
+}
+
+// The left button held on an up or down button.
+void OptionsPage::HoldStepButton(uint32_t now) {
+  const bool onStepButton = leftButtonHeld != 0 &&
+                            (hovered == kMusicUp || hovered == kMusicDown || hovered == kSoundUp ||
+                             hovered == kSoundDown) &&
+                            PointInButton(buttons[hovered], cursorClientPos);
+  if (mouseRepeat.Update(onStepButton, now) == 0) return;
+  if (hovered == kMusicUp) musicDelta += 1;
+  if (hovered == kMusicDown) musicDelta -= 1;
+  if (hovered == kSoundUp) soundDelta += 1;
+  if (hovered == kSoundDown) soundDelta -= 1;
+}
+
+// The left button pressed on a volume track and held there sets the volume
+// under the cursor.
+void OptionsPage::DragVolumeTrack() {
+  if (leftButtonHeld == 0) return;
+  const MousePoint press = GetLeftPressClientPos();
+  for (const int32_t track : {kMusicTrack, kSoundTrack}) {
+    const MenuButton& t = buttons[track];
+    if (!PointInButton(t, press) || !PointInButton(t, cursorClientPos)) continue;
+    const int32_t step = (cursorClientPos.x - t.left) / 6;
+    if (track == kMusicTrack) {
+      ApplyMusicStep(step);
+    } else if (std::clamp(step, 0, kVolumeStepCount) != soundStep) {
+      ApplySoundStep(step, true);
+    }
+  }
+}
+
+bool OptionsPage::Confirm() {
+  if (WasActionPressed(ActionConfirm) == 0) return false;
+  PlaySoundEffect(kSoundMenuChoose, 0);
+  if (row == kRowMusic) {
+    SetMusicMuted(gameSettings.musicMuted != 0 ? 0 : 1);
+  } else if (row == kRowSound) {
+    if (gameSettings.soundMuted == 0) PlaySoundEffect(kSoundVolumeProbe, 0);
+    SetSoundMuted(gameSettings.soundMuted != 0 ? 0 : 1);
+    PlaySoundEffect(kSoundVolumeProbe, 0);
+  } else if (row == kRowButtons) {
+    return PressBottom(bottom);
+  }
+  return false;
+}
+
+// A click on a button presses it; a click elsewhere in a row enters the row.
+bool OptionsPage::LeftClick() {
+  if (ConsumeLeftClick() == 0) return false;
+  PlaySoundEffect(kSoundMenuChoose, 0);
+  if (hovered >= 0 && IsLeftClickInRect(ButtonRect(buttons[hovered])) != 0) return ClickButton(hovered);
+  for (int32_t r = 0; r < kRowButtons; ++r) {
+    if (PointInRect(leftReleaseClient, kOptionRows[r].rect)) {
+      EnterRow(r);
+      break;
+    }
+  }
+  return false;
+}
+
+bool OptionsPage::ClickButton(int32_t b) {
+  EnterRow(buttons[b].row);
+  switch (b) {
+    case kMusicOn: SetMusicMuted(0); break;
+    case kMusicOff: SetMusicMuted(1); break;
+    case kSoundOn:
+      SetSoundMuted(0);
+      PlaySoundEffect(kSoundVolumeProbe, 0);
+      break;
+    case kSoundOff:
+      PlaySoundEffect(kSoundVolumeProbe, 0);
+      SetSoundMuted(1);
+      break;
+    case kKeyboardButton:
+    case kMouseButton:
+    case kJoystickButton:
+      SetControlButton(b);
+      break;
+    case kOkButton:
+    case kRevertButton:
+    case kBackButton:
+      return PressBottom(b);
+    default: break;
+  }
+  return false;
 }
 
 int32_t OptionsPage::Run() {
@@ -352,149 +519,9 @@ int32_t OptionsPage::Run() {
   musicStep = VolumeToStep(gameSettings.musicVolume);
   soundStep = VolumeToStep(gameSettings.soundVolume);
   controlButton = kKeyboardButton + std::clamp(gameSettings.controlMode, 0, 2);
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      LeaveUnsaved();
-      return SceneQuit;
-    }
-    if (pump == PumpResult::Inactive) continue;
-    musicPlayer.PumpEvents();
-    const uint32_t now = plat::NowMs();
-    int32_t musicDelta = 0;
-    int32_t soundDelta = 0;
-
-    // 1. Hover.
-    if (mouseMoved != 0) {
-      mouseMoved = 0;
-      hovered = EnabledButtonAt(buttons, kOptionButtonCount, cursorClientPos);
-      if (hovered >= 0 && buttons[hovered].row == kRowButtons) bottom = hovered;
-    }
-    // 2. Left / right held on a volume row.
-    {
-      const bool left = IsActionHeld(ActionLeft) != 0;
-      const bool right = IsActionHeld(ActionRight) != 0;
-      const bool volumeRow = row == kRowMusic || row == kRowSound;
-      const int32_t steps = keyRepeat.Update(volumeRow && (left || right), now);
-      const int32_t delta = steps * (right ? 1 : -1);
-      if (row == kRowMusic) musicDelta += delta;
-      if (row == kRowSound) soundDelta += delta;
-    }
-    // 3. Rows.
-    if (WasActionPressed(ActionDown) != 0) {
-      PlaySoundEffect(kSoundMenuMove, 0);
-      EnterRow((row + 1) % kOptionRowCount);
-    }
-    if (WasActionPressed(ActionUp) != 0) {
-      PlaySoundEffect(kSoundMenuMove, 0);
-      EnterRow((row + kOptionRowCount - 1) % kOptionRowCount);
-    }
-    // 4. Left / right pressed: the control mode or the bottom button.
-    for (const int32_t direction : {-1, 1}) {
-      if (WasActionPressed(direction < 0 ? ActionLeft : ActionRight) == 0) continue;
-      PlaySoundEffect(kSoundMenuMove, 0);
-      if (row == kRowControl) {
-        int32_t next = controlButton;
-        for (int32_t tries = 0; tries < 3; ++tries) {
-          next = kKeyboardButton + (next - kKeyboardButton + direction + 3) % 3;
-          if (buttons[next].enabled != 0) break;
-        }
-        if (buttons[next].enabled != 0) SetControlButton(next);
-      } else if (row == kRowButtons) {
-        bottom = kOkButton + (bottom - kOkButton + direction + 3) % 3;
-      }
-    }
-    // 5. The left button held on an up or down button, or on a volume track.
-    {
-      const bool onStepButton = leftButtonHeld != 0 &&
-                                (hovered == kMusicUp || hovered == kMusicDown || hovered == kSoundUp ||
-                                 hovered == kSoundDown) &&
-                                PointInButton(buttons[hovered], cursorClientPos);
-      const int32_t steps = mouseRepeat.Update(onStepButton, now);
-      if (steps != 0) {
-        if (hovered == kMusicUp) musicDelta += 1;
-        if (hovered == kMusicDown) musicDelta -= 1;
-        if (hovered == kSoundUp) soundDelta += 1;
-        if (hovered == kSoundDown) soundDelta -= 1;
-      }
-      if (leftButtonHeld != 0) {
-        const MousePoint press = GetLeftPressClientPos();
-        for (const int32_t track : {kMusicTrack, kSoundTrack}) {
-          const MenuButton& t = buttons[track];
-          if (!PointInButton(t, press) || !PointInButton(t, cursorClientPos)) continue;
-          const int32_t step = (cursorClientPos.x - t.left) / 6;
-          if (track == kMusicTrack) {
-            ApplyMusicStep(step);
-          } else if (std::clamp(step, 0, kVolumeStepCount) != soundStep) {
-            ApplySoundStep(step, true);
-          }
-        }
-      }
-    }
-    bool leave = false;
-    // 6. Confirm.
-    if (WasActionPressed(ActionConfirm) != 0) {
-      PlaySoundEffect(kSoundMenuChoose, 0);
-      if (row == kRowMusic) {
-        SetMusicMuted(gameSettings.musicMuted != 0 ? 0 : 1);
-      } else if (row == kRowSound) {
-        if (gameSettings.soundMuted == 0) PlaySoundEffect(kSoundVolumeProbe, 0);
-        SetSoundMuted(gameSettings.soundMuted != 0 ? 0 : 1);
-        PlaySoundEffect(kSoundVolumeProbe, 0);
-      } else if (row == kRowButtons) {
-        leave = PressBottom(bottom);
-      }
-    }
-    // 7. Left click.
-    if (!leave && ConsumeLeftClick() != 0) {
-      PlaySoundEffect(kSoundMenuChoose, 0);
-      if (hovered >= 0 && IsLeftClickInRect(ButtonRect(buttons[hovered])) != 0) {
-        const int32_t b = hovered;
-        EnterRow(buttons[b].row);
-        switch (b) {
-          case kMusicOn: SetMusicMuted(0); break;
-          case kMusicOff: SetMusicMuted(1); break;
-          case kSoundOn:
-            SetSoundMuted(0);
-            PlaySoundEffect(kSoundVolumeProbe, 0);
-            break;
-          case kSoundOff:
-            PlaySoundEffect(kSoundVolumeProbe, 0);
-            SetSoundMuted(1);
-            break;
-          case kKeyboardButton:
-          case kMouseButton:
-          case kJoystickButton:
-            SetControlButton(b);
-            break;
-          case kOkButton:
-          case kRevertButton:
-          case kBackButton:
-            leave = PressBottom(b);
-            break;
-          default: break;
-        }
-      } else {
-        for (int32_t r = 0; r < kRowButtons; ++r) {
-          if (PointInRect(leftReleaseClient, kOptionRows[r].rect)) {
-            EnterRow(r);
-            break;
-          }
-        }
-      }
-    }
-    // 8. Cancel.
-    if (WasActionPressed(ActionCancel) != 0) leave = true;
-    // 9. Pending steps.
-    if (musicDelta != 0) ApplyMusicStep(musicStep + musicDelta);
-    if (soundDelta != 0) ApplySoundStep(soundStep + soundDelta, true);
-    if (leave) {
-      if (!applied) LeaveUnsaved();
-      return kMenuPageTop;
-    }
-
-    if (frameTimer.Tick() != 0) Draw();
-  }
+  const int32_t result = RunTickPacedLoop({.update = [this] { return Pass(); }, .draw = [this] { return Draw(); }});
+  if (result == SceneQuit) LeaveUnsaved();
+  return result;
 }
 
 }  // namespace
@@ -508,29 +535,26 @@ int32_t TitleScene() {
   const int32_t promptY = 320 - menuSprites.GetSpriteHeight(0) / 2;
   Blink blink;
   ClearAllPresses();
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      FreeMenu();
-      return SceneQuit;
-    }
-    if (pump == PumpResult::Inactive) continue;
-    if (WasActionPressed(ActionConfirm) != 0 || ConsumeLeftClick() != 0) {
-      PlaySoundEffect(kSoundMenuChoose, 0);
-      FreeMenu();
-      return SceneDone;
-    }
-    if (frameTimer.Tick() == 0) continue;
+  auto update = []() -> std::optional<int32_t> {
+    if (WasActionPressed(ActionConfirm) == 0 && ConsumeLeftClick() == 0) return std::nullopt;
+    PlaySoundEffect(kSoundMenuChoose, 0);
+    return SceneDone;
+  };
+  auto draw = [&] {
     if (blink.Step()) PlaySoundEffect(kSoundMenuMove, 0);
     uint16_t* pixels = renderTarget->Lock();
-    if (pixels == nullptr) continue;
+    if (pixels == nullptr) return false;
     const int32_t pitch = renderTarget->GetPitch();
     menuMap.DrawLayer(0, pixels, pitch);
     if (blink.shown != 0) menuSprites.Draw(pixels, 0, promptX, promptY, kScreenWidth, kScreenHeight, pitch, 0);
     DrawMenuCursor(pixels, pitch);
     renderTarget->Unlock();
     PresentFrame();
-  }
+    return true;
+  };
+  const int32_t result = RunTickPacedLoop({.update = update, .draw = draw});
+  FreeMenu();
+  return result;
 }
 
 int32_t RunMenuTopPage() {

@@ -7,6 +7,9 @@
 //     ... read the game actions, draw a frame (FrameTimer::Tick or WaitFrame) ...
 //   }
 //
+// The screens run this loop through RunTickPacedLoop or RunWaitPacedLoop
+// (screen_loop.h), which take the screen's own steps.
+//
 // Waiting messages are dispatched to the window procedure first. While the
 // window is inactive the screen does nothing: no drawing, no input, no frame
 // timers. In joystick mode the joystick is polled once per active pass.
