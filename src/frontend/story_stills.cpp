@@ -1,11 +1,11 @@
 #include "frontend/story_stills.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
-#include "core/frame_timer.h"
 #include "core/load_error.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
@@ -13,8 +13,8 @@
 #include "input/mouse_state.h"
 #include "maps/tile_map.h"
 #include "platform/window.h"
-#include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "sprites/sprite_set.h"
 
 namespace {
@@ -123,6 +123,133 @@ int32_t StoryStillIndexFor(int32_t kind, int32_t stage, int32_t round) {
   }
 }
 
+namespace {
+
+// Loads the still's pictures, its button and the caption font. Returns false
+// after the error box.
+bool LoadStill(int32_t index, GameMap& map, SpriteSet& button) {
+  const std::string path = std::string("Data//SSI//") + kStillFiles[index];
+  if (map.Load(path, graphicsDevice) != kMapOk) {
+    ShowLoadFailure("Load story-still data failed !!!");
+    return false;
+  }
+  map.SetView(kWidth, kHeight, 16);
+  map.UpdateScrollLimits();
+  map.SetScroll(0, 0);
+  button.Free();
+  if (button.LoadFile("Data//StillImg.spr", DisplayLayout()) == 0) {
+    button.Free();
+    map.Free();
+    ShowLoadFailure("Load Still Image Button failed !!!");
+    return false;
+  }
+  if (renderTarget == nullptr || renderTarget->SetFont("Dotum", 18, 17, 0, 0) == 0) {
+    button.Free();
+    map.Free();
+    ShowLoadFailure("Font setting failed !!!");
+    return false;
+  }
+  return true;
+}
+
+// The prologue is read aloud: its voice clips take the place of the sound list
+// while it is shown.
+void LoadVoiceClips() {
+  soundPlayer.FreeSlots();
+  soundPlayer.AllocSlots(kVoiceClipCount);
+  for (int32_t i = 0; i < kVoiceClipCount; ++i) {
+    char clip[64];
+    std::snprintf(clip, sizeof clip, "data//SSI//Snd//int%03d.wav", static_cast<int>(i + 1));
+    soundPlayer.LoadWav(i, clip);
+  }
+}
+
+void RestoreSoundList(int32_t voiceSlot) {
+  StopSoundEffect(voiceSlot);
+  soundPlayer.FreeSlots();
+  soundPlayer.LoadSoundList("Data//Ini//SoundList.ini", 1, 1);
+}
+
+// The pages of one still as they are turned.
+class StillPages {
+ public:
+  StillPages(StoryCaptionTable table, bool prologue, const GameMap& map, const SpriteSet& button)
+      : table(table), prologue(prologue), map(map), button(button), page(FirstStoryPage(table)) {}
+
+  // Cancel leaves; confirm turns the page, and leaves after the last one.
+  std::optional<int32_t> Update() {
+    if (WasActionPressed(ActionCancel) != 0 || ConsumeRightClick() != 0) return SceneDone;
+    if (WasActionPressed(ActionConfirm) != 0 || ConsumeLeftClick() != 0) {
+      if (!NextStoryPage(table, page)) return SceneDone;
+      if (prologue) {
+        StopSoundEffect(voiceSlot);
+        ++voiceSlot;
+        PlaySoundEffect(voiceSlot, 0);
+      }
+    }
+    return std::nullopt;
+  }
+
+  bool Draw();
+
+  // The first page's voice starts after the first pass.
+  std::optional<int32_t> AfterFrame() {
+    if (prologue && firstVoicePending) {
+      firstVoicePending = false;
+      PlaySoundEffect(voiceSlot, 0);
+    }
+    return std::nullopt;
+  }
+
+  int32_t VoiceSlot() const { return voiceSlot; }
+
+ private:
+  StoryCaptionTable table;
+  bool prologue;
+  const GameMap& map;
+  const SpriteSet& button;
+  StoryPageCursor page;
+  int32_t blinkCounter = 0;
+  bool blinkShown = true;
+  int32_t voiceSlot = 0;
+  bool firstVoicePending = true;
+};
+
+// The picture, the page's captions and the blinking button.
+bool StillPages::Draw() {
+  if (++blinkCounter > (blinkShown ? kBlinkShownFrames : kBlinkHiddenFrames)) {
+    blinkCounter = 0;
+    blinkShown = !blinkShown;
+  }
+  // A picture the file has no layer for shows black, not what was drawn before.
+  const bool pictureMissing = page.picture >= map.GetLayerCount();
+  if (pictureMissing) renderTarget->Fill(0);
+  uint16_t* pixels = renderTarget->Lock();
+  if (pixels == nullptr) return false;
+  const int32_t pitch = renderTarget->GetPitch();
+  if (pictureMissing) {
+  } else if (page.picture == 0) {
+    map.DrawLayer(0, pixels, pitch);
+  } else {
+    map.DrawLayerFilled(page.picture, pixels, pitch);
+  }
+  renderTarget->Unlock();
+  for (int32_t line = 0; line < page.lines; ++line) {
+    renderTarget->DrawText(kCaptionX, kCaptionY[line], table[page.position + line], kCaptionColour);
+  }
+  if (blinkShown) {
+    pixels = renderTarget->Lock();
+    if (pixels != nullptr) {
+      button.Draw(pixels, 0, kButtonX, kButtonY, kWidth, kHeight, renderTarget->GetPitch(), 0);
+      renderTarget->Unlock();
+    }
+  }
+  PresentFrame();
+  return true;
+}
+
+}  // namespace
+
 int32_t StoryStillScene(int32_t index) {
   const StoryCaptionTable table = StoryCaptionTableFor(index);
   if (table == nullptr) return FailWithBox("Load story-still data failed !!!");
@@ -136,109 +263,22 @@ int32_t StoryStillScene(int32_t index) {
 
   GameMap& map = StillMap();
   SpriteSet& button = ButtonSprites();
-  const std::string path = std::string("Data//SSI//") + kStillFiles[index];
-  if (map.Load(path, graphicsDevice) != kMapOk) return FailWithBox("Load story-still data failed !!!");
-  map.SetView(kWidth, kHeight, 16);
-  map.UpdateScrollLimits();
-  map.SetScroll(0, 0);
-  button.Free();
-  if (button.LoadFile("Data//StillImg.spr", DisplayLayout()) == 0) {
-    button.Free();
-    map.Free();
-    return FailWithBox("Load Still Image Button failed !!!");
-  }
-  if (renderTarget == nullptr || renderTarget->SetFont("Dotum", 18, 17, 0, 0) == 0) {
-    button.Free();
-    map.Free();
-    return FailWithBox("Font setting failed !!!");
-  }
-
-  StoryPageCursor page = FirstStoryPage(table);
-  int32_t blinkCounter = 0;
-  bool blinkShown = true;
-  int32_t voiceSlot = 0;
-  bool firstVoicePending = true;
+  if (!LoadStill(index, map, button)) return SceneQuit;
+  StillPages pages(table, prologue, map, button);
   ClearAllPresses();
+  if (prologue) LoadVoiceClips();
 
-  if (prologue) {
-    soundPlayer.FreeSlots();
-    soundPlayer.AllocSlots(kVoiceClipCount);
-    for (int32_t i = 0; i < kVoiceClipCount; ++i) {
-      char clip[64];
-      std::snprintf(clip, sizeof clip, "data//SSI//Snd//int%03d.wav", static_cast<int>(i + 1));
-      soundPlayer.LoadWav(i, clip);
-    }
-  }
+  const int32_t result = RunTickPacedLoop({
+      .beforePump = []() -> std::optional<int32_t> {
+        musicPlayer.PumpEvents();
+        return std::nullopt;
+      },
+      .update = [&] { return pages.Update(); },
+      .draw = [&] { return pages.Draw(); },
+      .afterFrame = [&] { return pages.AfterFrame(); },
+  });
 
-  int32_t result = SceneDone;
-  for (;;) {
-    musicPlayer.PumpEvents();
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      result = SceneQuit;
-      break;
-    }
-    if (pump == PumpResult::Inactive) continue;
-
-    if (WasActionPressed(ActionCancel) != 0 || ConsumeRightClick() != 0) {
-      result = SceneDone;
-      break;
-    }
-    if (WasActionPressed(ActionConfirm) != 0 || ConsumeLeftClick() != 0) {
-      if (!NextStoryPage(table, page)) {
-        result = SceneDone;
-        break;
-      }
-      if (prologue) {
-        StopSoundEffect(voiceSlot);
-        ++voiceSlot;
-        PlaySoundEffect(voiceSlot, 0);
-      }
-    }
-
-    if (frameTimer.Tick() != 0) {
-      if (++blinkCounter > (blinkShown ? kBlinkShownFrames : kBlinkHiddenFrames)) {
-        blinkCounter = 0;
-        blinkShown = !blinkShown;
-      }
-      // A picture the file has no layer for shows black, not what was drawn before.
-      const bool pictureMissing = page.picture >= map.GetLayerCount();
-      if (pictureMissing) renderTarget->Fill(0);
-      uint16_t* pixels = renderTarget->Lock();
-      if (pixels != nullptr) {
-        const int32_t pitch = renderTarget->GetPitch();
-        if (pictureMissing) {
-        } else if (page.picture == 0) {
-          map.DrawLayer(0, pixels, pitch);
-        } else {
-          map.DrawLayerFilled(page.picture, pixels, pitch);
-        }
-        renderTarget->Unlock();
-        for (int32_t line = 0; line < page.lines; ++line) {
-          renderTarget->DrawText(kCaptionX, kCaptionY[line], table[page.position + line], kCaptionColour);
-        }
-        if (blinkShown) {
-          pixels = renderTarget->Lock();
-          if (pixels != nullptr) {
-            button.Draw(pixels, 0, kButtonX, kButtonY, kWidth, kHeight, renderTarget->GetPitch(), 0);
-            renderTarget->Unlock();
-          }
-        }
-        PresentFrame();
-      }
-    }
-
-    if (prologue && firstVoicePending) {
-      firstVoicePending = false;
-      PlaySoundEffect(voiceSlot, 0);
-    }
-  }
-
-  if (prologue) {
-    StopSoundEffect(voiceSlot);
-    soundPlayer.FreeSlots();
-    soundPlayer.LoadSoundList("Data//Ini//SoundList.ini", 1, 1);
-  }
+  if (prologue) RestoreSoundList(pages.VoiceSlot());
   button.Free();
   map.Free();
   musicPlayer.Stop();
