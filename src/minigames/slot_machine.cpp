@@ -1,6 +1,7 @@
 #include "minigames/slot_machine.h"
 
 #include <memory>
+#include <optional>
 
 #include "audio/music_player.h"
 #include "core/app_state.h"
@@ -18,8 +19,8 @@
 #include "round/run_state.h"
 #include "round/status_bar.h"
 #include "shell/common_resources.h"
-#include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "sprites/ani_sprite.h"
 
 namespace {
@@ -64,6 +65,14 @@ class SlotMachineGame {
   int32_t Run();
 
  private:
+  int32_t Load();
+  // The steps of one pass.
+  std::optional<int32_t> Update();
+  std::optional<int32_t> OfferMenu();
+  std::optional<int32_t> DebugKeys();
+  void ScoreStoppedReels();
+  void PlayReels();
+  bool DrawFrame();
   void Spin();
   void StepLever();
   void Draw(uint16_t* pixels, int32_t pitch);
@@ -138,7 +147,7 @@ void SlotMachineGame::Draw(uint16_t* pixels, int32_t pitch) {
   if (over != 0) DrawBonusResultPanel(pixels, pitch, results, reward, -1);
 }
 
-int32_t SlotMachineGame::Run() {
+int32_t SlotMachineGame::Load() {
   const PixelLayout layout = Layout();
   if (base.LoadFile("Data//Mgm//SlotMchn.swa", layout) != kAniSpriteOk) {
     base.Release();
@@ -160,98 +169,116 @@ int32_t SlotMachineGame::Run() {
     reel.position = (GameRand() % kSymbolCount) * kSymbolHeight;
     SetSymbols(reel);
   }
+  return SceneDone;
+}
+
+// Cancel opens the main menu over the machine; a choice there that ends the
+// game ends the machine too.
+std::optional<int32_t> SlotMachineGame::OfferMenu() {
+  if (WasActionPressed(ActionCancel) == 0) return std::nullopt;
+  SetActionMergeMode(1);
+  const int32_t menu = MainMenuScene(1);
+  if (EndsGame(menu)) return menu;
+  SetActionMergeMode(0);
+  // The menu played its own music; the machine's comes back with play.
+  musicPlayer.Play(kMusic);
+  frameTimer.SetFps(60);
+  ClearAllPresses();
+  return std::nullopt;
+}
+
+// The debug keys end the game, or stop every reel on one symbol.
+std::optional<int32_t> SlotMachineGame::DebugKeys() {
+  if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) return SceneDone;
+  for (int32_t k = 0; k < kSymbolCount; ++k) {
+    if (ConsumeKeyPress(kBonusDebugKeyReels + k) == 0 || over != 0) continue;
+    for (Reel& reel : reels) {
+      reel.position = k * kSymbolHeight;
+      reel.speed = 0;
+      reel.stopping = 0;
+      SetSymbols(reel);
+    }
+    starting = 0;
+    stopRequests = kReelCount;
+  }
+  return std::nullopt;
+}
+
+// Once every reel was asked to stop and has stopped, the game is over.
+void SlotMachineGame::ScoreStoppedReels() {
+  if (stopRequests != kReelCount || leverAnimating != 0 || reels[0].stopping != 0 || reels[1].stopping != 0 ||
+      reels[2].stopping != 0) {
+    return;
+  }
+  const bool same = reels[0].symbol == reels[1].symbol && reels[1].symbol == reels[2].symbol;
+  over = 1;
+  StartBonusReward(reward, BonusGameKind::SlotMachine, same ? reels[0].symbol : -1);
+  stopRequests = 0;
+  plat::SleepMs(kResultPauseMs);
+}
+
+// The first pick starts the reels at half speed, full speed some frames
+// later; after that each pick pulls the lever and stops the next reel.
+void SlotMachineGame::PlayReels() {
+  const bool confirm = WasActionPressed(ActionConfirm) != 0;
+  const bool click = ConsumeLeftClick() != 0;
+  const bool pick = confirm || click;
+  if (starting != 0) {
+    if (startCounter == 0 && pick) {
+      for (int32_t i = 0; i < kReelCount; ++i) reels[i].speed = kFullSpeed[i] / 2;
+      startCounter = 1;
+    } else if (startCounter > 0 && ++startCounter >= kStartFrames) {
+      for (int32_t i = 0; i < kReelCount; ++i) reels[i].speed = kFullSpeed[i];
+      starting = 0;
+    }
+  }
+  Spin();
+  if (starting == 0 && pick && stopRequests < kReelCount && leverAnimating == 0 &&
+      reels[stopRequests].stopping == 0) {
+    lever.SetAnimation(1);
+    leverAnimating = 1;
+    leverTick = 0;
+    reels[stopRequests].stopping = 1;
+    ++stopRequests;
+  }
+}
+
+std::optional<int32_t> SlotMachineGame::Update() {
+  ++reward.frameCount;
+  if (const std::optional<int32_t> end = OfferMenu()) return end;
+  if (debugMode != 0) {
+    if (const std::optional<int32_t> end = DebugKeys()) return end;
+  }
+  if (over == 0) ScoreStoppedReels();
+  if (over == 0) PlayReels();
+  if (over != 0) {
+    RunBonusRewardStep(reward);
+    if (reward.ended != 0) return SceneDone;
+  }
+  StepLever();
+  return std::nullopt;
+}
+
+bool SlotMachineGame::DrawFrame() {
+  uint16_t* pixels = renderTarget->Lock();
+  if (pixels == nullptr) return false;
+  const int32_t pitch = renderTarget->GetPitch();
+  Draw(pixels, pitch);
+  DrawHud(pixels);
+  renderTarget->Unlock();
+  PresentFrame();
+  return true;
+}
+
+int32_t SlotMachineGame::Run() {
+  const int32_t loaded = Load();
+  if (loaded != SceneDone) return loaded;
   frameTimer.SetFps(60);
   ClearAllPresses();
   musicPlayer.Play(kMusic);
 
-  int32_t result = SceneDone;
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      result = SceneQuit;
-      break;
-    }
-    if (pump == PumpResult::Inactive) continue;
-    ++reward.frameCount;
-
-    if (WasActionPressed(ActionCancel) != 0) {
-      SetActionMergeMode(1);
-      const int32_t menu = MainMenuScene(1);
-      if (EndsGame(menu)) {
-        result = menu;
-        break;
-      }
-      SetActionMergeMode(0);
-      // The menu played its own music; the machine's comes back with play.
-      musicPlayer.Play(kMusic);
-      frameTimer.SetFps(60);
-      ClearAllPresses();
-    }
-
-    if (debugMode != 0) {
-      if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) break;
-      for (int32_t k = 0; k < kSymbolCount; ++k) {
-        if (ConsumeKeyPress(kBonusDebugKeyReels + k) == 0 || over != 0) continue;
-        for (Reel& reel : reels) {
-          reel.position = k * kSymbolHeight;
-          reel.speed = 0;
-          reel.stopping = 0;
-          SetSymbols(reel);
-        }
-        starting = 0;
-        stopRequests = kReelCount;
-      }
-    }
-
-    if (over == 0 && stopRequests == kReelCount && leverAnimating == 0 && reels[0].stopping == 0 &&
-        reels[1].stopping == 0 && reels[2].stopping == 0) {
-      const bool same = reels[0].symbol == reels[1].symbol && reels[1].symbol == reels[2].symbol;
-      over = 1;
-      StartBonusReward(reward, BonusGameKind::SlotMachine, same ? reels[0].symbol : -1);
-      stopRequests = 0;
-      plat::SleepMs(kResultPauseMs);
-    }
-
-    if (over == 0) {
-      const bool confirm = WasActionPressed(ActionConfirm) != 0;
-      const bool click = ConsumeLeftClick() != 0;
-      const bool pick = confirm || click;
-      if (starting != 0) {
-        if (startCounter == 0 && pick) {
-          for (int32_t i = 0; i < kReelCount; ++i) reels[i].speed = kFullSpeed[i] / 2;
-          startCounter = 1;
-        } else if (startCounter > 0 && ++startCounter >= kStartFrames) {
-          for (int32_t i = 0; i < kReelCount; ++i) reels[i].speed = kFullSpeed[i];
-          starting = 0;
-        }
-      }
-      Spin();
-      if (starting == 0 && pick && stopRequests < kReelCount && leverAnimating == 0 &&
-          reels[stopRequests].stopping == 0) {
-        lever.SetAnimation(1);
-        leverAnimating = 1;
-        leverTick = 0;
-        reels[stopRequests].stopping = 1;
-        ++stopRequests;
-      }
-    }
-
-    if (over != 0) {
-      RunBonusRewardStep(reward);
-      if (reward.ended != 0) break;
-    }
-    StepLever();
-
-    uint16_t* pixels = renderTarget->Lock();
-    if (pixels != nullptr) {
-      const int32_t pitch = renderTarget->GetPitch();
-      Draw(pixels, pitch);
-      DrawHud(pixels);
-      renderTarget->Unlock();
-      PresentFrame();
-      frameTimer.WaitFrame();
-    }
-  }
+  const int32_t result =
+      RunWaitPacedLoop({.update = [this] { return Update(); }, .draw = [this] { return DrawFrame(); }});
 
   EndBonusReward(reward);
   frameTimer.Reset();
