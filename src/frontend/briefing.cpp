@@ -1,10 +1,10 @@
 #include "frontend/briefing.h"
 
 #include <memory>
+#include <optional>
 
 #include "audio/sound_player.h"
 #include "core/app_state.h"
-#include "core/frame_timer.h"
 #include "core/load_error.h"
 #include "frontend/menu_common.h"
 #include "graphics/graphics_globals.h"
@@ -14,6 +14,7 @@
 #include "round/run_state.h"
 #include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "shell/sound_ids.h"
 
 namespace {
@@ -50,34 +51,38 @@ int32_t RunBriefingIntro(const SpriteSet& sprites) {
   bool signShown = true;
   int32_t counter = 0;
   int32_t hidings = 0;
-  for (;;) {
-    const PumpResult pump = PumpWithoutJoystick();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
-    const bool skipped = WasActionPressed(ActionConfirm) != 0 || WasActionPressed(ActionCancel) != 0;
-    bool ended = false;
-    if (frameTimer.Tick() != 0) {
-      if (++counter > 30) {
-        counter = 0;
-        signShown = !signShown;
-        if (!signShown) {
-          if (++hidings > 3) ended = true;
-        } else {
-          PlaySoundEffect(kSoundNotice, 0);
-        }
-      }
-      uint16_t* pixels = renderTarget->Lock();
-      if (pixels != nullptr) {
-        const int32_t pitch = renderTarget->GetPitch();
-        sprites.DrawOpaque(pixels, 0, 0, 0, kWidth, kHeight, pitch);
-        if (signShown) sprites.DrawOpaque(pixels, 1, 210, 120, kWidth, kHeight, pitch);
-        renderTarget->Unlock();
-        PresentFrame();
+  // A skip or the end takes effect after the pass's frame.
+  bool skipped = false;
+  bool ended = false;
+  auto update = [&]() -> std::optional<int32_t> {
+    skipped = WasActionPressed(ActionConfirm) != 0 || WasActionPressed(ActionCancel) != 0;
+    return std::nullopt;
+  };
+  auto draw = [&] {
+    if (++counter > 30) {
+      counter = 0;
+      signShown = !signShown;
+      if (!signShown) {
+        if (++hidings > 3) ended = true;
+      } else {
+        PlaySoundEffect(kSoundNotice, 0);
       }
     }
+    uint16_t* pixels = renderTarget->Lock();
+    if (pixels == nullptr) return false;
+    const int32_t pitch = renderTarget->GetPitch();
+    sprites.DrawOpaque(pixels, 0, 0, 0, kWidth, kHeight, pitch);
+    if (signShown) sprites.DrawOpaque(pixels, 1, 210, 120, kWidth, kHeight, pitch);
+    renderTarget->Unlock();
+    PresentFrame();
+    return true;
+  };
+  auto afterFrame = [&]() -> std::optional<int32_t> {
     if (skipped) return SceneCancelled;
     if (ended) return SceneDone;
-  }
+    return std::nullopt;
+  };
+  return RunTickPacedLoop({.update = update, .draw = draw, .afterFrame = afterFrame, .pump = PumpWithoutJoystick});
 }
 
 int32_t BriefingScene() {
@@ -104,47 +109,51 @@ int32_t BriefingScene() {
   int32_t markerFrame = 2;
   int32_t markerTick = 0;
   int32_t spot = 0;
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
-    const bool last = WasActionPressed(ActionConfirm) != 0 || WasActionPressed(ActionCancel) != 0;
+  // Confirm or cancel leaves after the pass's frame.
+  bool last = false;
+  auto update = [&]() -> std::optional<int32_t> {
+    last = WasActionPressed(ActionConfirm) != 0 || WasActionPressed(ActionCancel) != 0;
     if (!markerActive && plat::NowMs() - start > 1500) {
       markerActive = true;
       spot = 0;
       markerFrame = 2;
       markerTick = 0;
     }
-    if (frameTimer.Tick() != 0) {
-      if (++promptCounter > (promptShown ? 35 : 20)) {
-        promptCounter = 0;
-        promptShown = !promptShown;
-        if (promptShown) promptFrame = promptFrame == 4 ? 5 : 4;
-      }
-      if (++markerTick > 30) {
-        markerTick = 0;
-        if (markerFrame == 2) {
-          markerFrame = 3;
-        } else {
-          markerFrame = 2;
-          spot = (spot + 1) % 3;
-          PlaySoundEffect(kSoundMenuMove, 0);
-        }
-      }
-      uint16_t* pixels = renderTarget->Lock();
-      if (pixels != nullptr) {
-        const int32_t pitch = renderTarget->GetPitch();
-        sprites->DrawOpaque(pixels, stage + 6, 0, 0, kWidth, kHeight, pitch);
-        sprites->DrawOpaque(pixels, stage + 13, 0, 320, kWidth, kHeight, pitch);
-        if (markerActive) {
-          const Spot& at = kMarkerSpots[stage - 1][spot];
-          sprites->Draw(pixels, markerFrame, at.x, at.y, kWidth, kHeight, pitch, 0);
-        }
-        if (promptShown) sprites->Draw(pixels, promptFrame, 578, 288, kWidth, kHeight, pitch, 0);
-        renderTarget->Unlock();
-        PresentFrame();
+    return std::nullopt;
+  };
+  auto draw = [&] {
+    if (++promptCounter > (promptShown ? 35 : 20)) {
+      promptCounter = 0;
+      promptShown = !promptShown;
+      if (promptShown) promptFrame = promptFrame == 4 ? 5 : 4;
+    }
+    if (++markerTick > 30) {
+      markerTick = 0;
+      if (markerFrame == 2) {
+        markerFrame = 3;
+      } else {
+        markerFrame = 2;
+        spot = (spot + 1) % 3;
+        PlaySoundEffect(kSoundMenuMove, 0);
       }
     }
+    uint16_t* pixels = renderTarget->Lock();
+    if (pixels == nullptr) return false;
+    const int32_t pitch = renderTarget->GetPitch();
+    sprites->DrawOpaque(pixels, stage + 6, 0, 0, kWidth, kHeight, pitch);
+    sprites->DrawOpaque(pixels, stage + 13, 0, 320, kWidth, kHeight, pitch);
+    if (markerActive) {
+      const Spot& at = kMarkerSpots[stage - 1][spot];
+      sprites->Draw(pixels, markerFrame, at.x, at.y, kWidth, kHeight, pitch, 0);
+    }
+    if (promptShown) sprites->Draw(pixels, promptFrame, 578, 288, kWidth, kHeight, pitch, 0);
+    renderTarget->Unlock();
+    PresentFrame();
+    return true;
+  };
+  auto afterFrame = [&]() -> std::optional<int32_t> {
     if (last) return SceneDone;
-  }
+    return std::nullopt;
+  };
+  return RunTickPacedLoop({.update = update, .draw = draw, .afterFrame = afterFrame});
 }
