@@ -1,10 +1,10 @@
 #include "frontend/title_stills.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio/music_player.h"
-#include "core/frame_timer.h"
 #include "core/load_error.h"
 #include "graphics/graphics_globals.h"
 #include "graphics/present.h"
@@ -14,8 +14,8 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "round/run_state.h"
-#include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "sprites/sprite_set.h"
 
 // The debug switch: the grave key opens the key entry, Backspace closes it;
@@ -78,17 +78,9 @@ int32_t TitleStillScene(int32_t index, uint32_t timeoutMs) {
   uint32_t timingSince = plat::NowMs();
   ClearAllPresses();
 
-  int32_t result = SceneDone;
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      result = SceneQuit;
-      break;
-    }
-    if (pump == PumpResult::Inactive) continue;
-
-    if (timing && plat::NowMs() - timingSince > timeoutMs) break;
-    if (WasActionPressed(ActionCancel) != 0 || ConsumeRightClick() != 0) break;
+  auto update = [&]() -> std::optional<int32_t> {
+    if (timing && plat::NowMs() - timingSince > timeoutMs) return SceneDone;
+    if (WasActionPressed(ActionCancel) != 0 || ConsumeRightClick() != 0) return SceneDone;
     if (WasActionPressed(ActionConfirm) != 0 || ConsumeLeftClick() != 0) {
       if (page < lastPage) {
         ++page;
@@ -97,8 +89,14 @@ int32_t TitleStillScene(int32_t index, uint32_t timeoutMs) {
         timingSince = plat::NowMs();
       }
     }
-    if (frameTimer.Tick() != 0 && DrawPage(*pages, page)) PresentFrame();
-  }
+    return std::nullopt;
+  };
+  auto draw = [&] {
+    if (!DrawPage(*pages, page)) return false;
+    PresentFrame();
+    return true;
+  };
+  const int32_t result = RunTickPacedLoop({.update = update, .draw = draw});
   pages->Free();
   musicPlayer.Stop();
   return result;
@@ -120,15 +118,7 @@ int32_t ViewStillScene(int32_t index) {
   bool statusShown = false;
   ClearAllPresses();
 
-  int32_t result = SceneDone;
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      result = SceneQuit;
-      break;
-    }
-    if (pump == PumpResult::Inactive) continue;
-
+  auto update = [&]() -> std::optional<int32_t> {
     if (entryOpen) {
       if (ConsumeKeyPress(kDebugCloseKey) != 0 || entryAccepted >= kDebugEntryMaxKeys) {
         entryOpen = false;
@@ -154,7 +144,7 @@ int32_t ViewStillScene(int32_t index) {
       ClearKeyPresses();
     }
 
-    if (WasActionPressed(ActionCancel) != 0 || ConsumeRightClick() != 0) break;
+    if (WasActionPressed(ActionCancel) != 0 || ConsumeRightClick() != 0) return SceneDone;
     if (WasActionPressed(ActionConfirm) != 0 || ConsumeLeftClick() != 0 || WasActionPressed(ActionRight) != 0 ||
         WasActionPressed(ActionDown) != 0 || ConsumeKeyPress(kScanPageDown) != 0) {
       if (page < lastPage) ++page;
@@ -162,14 +152,17 @@ int32_t ViewStillScene(int32_t index) {
     if (WasActionPressed(ActionLeft) != 0 || WasActionPressed(ActionUp) != 0 || ConsumeKeyPress(kScanPageUp) != 0) {
       if (page > 0) --page;
     }
-
-    if (frameTimer.Tick() != 0 && DrawPage(*pages, page)) {
-      if (entryOpen || statusShown) {
-        renderTarget->DrawText(10, 40, debugMode != 0 ? "Cheat Mode : On" : "Cheat Mode : Off", kStatusColour);
-      }
-      PresentFrame();
+    return std::nullopt;
+  };
+  auto draw = [&] {
+    if (!DrawPage(*pages, page)) return false;
+    if (entryOpen || statusShown) {
+      renderTarget->DrawText(10, 40, debugMode != 0 ? "Cheat Mode : On" : "Cheat Mode : Off", kStatusColour);
     }
-  }
+    PresentFrame();
+    return true;
+  };
+  const int32_t result = RunTickPacedLoop({.update = update, .draw = draw});
   pages->Free();
   musicPlayer.Stop();
   return result;
