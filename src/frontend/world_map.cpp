@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "audio/sound_player.h"
-#include "core/frame_timer.h"
 #include "core/load_error.h"
 #include "frontend/menu_common.h"
 #include "graphics/graphics_globals.h"
@@ -13,8 +13,8 @@
 #include "input/mouse_state.h"
 #include "platform/clock.h"
 #include "round/run_state.h"
-#include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "sprites/sprite_object.h"
 
 namespace {
@@ -72,10 +72,7 @@ int32_t RunWorldMapChoice(const AniSprite& container) {
   };
   int32_t selection = 0;
   ClearAllPresses();
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
+  auto update = [&]() -> std::optional<int32_t> {
     if (mouseMoved != 0 || IsLeftDownInClient() != 0) {
       mouseMoved = 0;
       for (int32_t i = 0; i < kChoiceCount; ++i) {
@@ -101,10 +98,11 @@ int32_t RunWorldMapChoice(const AniSprite& container) {
       return SceneDone;
     }
     if (WasActionPressed(ActionCancel) != 0 || ConsumeRightClick() != 0) return SceneDone;
-
-    if (frameTimer.Tick() == 0) continue;
+    return std::nullopt;
+  };
+  auto draw = [&] {
     uint16_t* pixels = renderTarget->Lock();
-    if (pixels == nullptr) continue;
+    if (pixels == nullptr) return false;
     const int32_t pitch = renderTarget->GetPitch();
     const int32_t stage = runState.stage;
     DrawStages(*sprites, pixels, pitch, stage);
@@ -115,7 +113,9 @@ int32_t RunWorldMapChoice(const AniSprite& container) {
     DrawMenuCursor(pixels, pitch);
     renderTarget->Unlock();
     PresentFrame();
-  }
+    return true;
+  };
+  return RunTickPacedLoop({.update = update, .draw = draw});
 }
 
 int32_t WorldMapScene() {
@@ -151,12 +151,11 @@ int32_t WorldMapScene() {
   uint32_t markerTime = start;
   uint32_t walkTime = start;
   ClearAllPresses();
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
+  // Confirm, or three seconds, leaves after the pass's frame.
+  bool last = false;
+  auto update = [&]() -> std::optional<int32_t> {
     const uint32_t now = plat::NowMs();
-    const bool last = WasActionPressed(ActionConfirm) != 0 || now - start > 3000;
+    last = WasActionPressed(ActionConfirm) != 0 || now - start > 3000;
     if (now - markerTime > (markerPhase == 0 ? 500u : 1200u)) {
       markerTime = now;
       markerPhase = 1 - markerPhase;
@@ -166,23 +165,28 @@ int32_t WorldMapScene() {
       figure.Animate();
       figure.UpdateScreenRect(0, 0);
     }
-    if (frameTimer.Tick() != 0) {
-      if (++promptCounter > (promptShown ? 35 : 20)) {
-        promptCounter = 0;
-        promptShown = !promptShown;
-        if (promptShown) promptFrame = promptFrame == 35 ? 36 : 35;
-      }
-      uint16_t* pixels = renderTarget->Lock();
-      if (pixels != nullptr) {
-        const int32_t pitch = renderTarget->GetPitch();
-        DrawStages(sprites, pixels, pitch, stage);
-        figure.Draw(pixels, kScreenWidth, kScreenHeight, pitch);
-        DrawMarker(sprites, pixels, pitch, stage, markerPhase);
-        if (promptShown) sprites.Draw(pixels, promptFrame, 590, 390, kScreenWidth, kScreenHeight, pitch, 0);
-        renderTarget->Unlock();
-        PresentFrame();
-      }
+    return std::nullopt;
+  };
+  auto draw = [&] {
+    if (++promptCounter > (promptShown ? 35 : 20)) {
+      promptCounter = 0;
+      promptShown = !promptShown;
+      if (promptShown) promptFrame = promptFrame == 35 ? 36 : 35;
     }
+    uint16_t* pixels = renderTarget->Lock();
+    if (pixels == nullptr) return false;
+    const int32_t pitch = renderTarget->GetPitch();
+    DrawStages(sprites, pixels, pitch, stage);
+    figure.Draw(pixels, kScreenWidth, kScreenHeight, pitch);
+    DrawMarker(sprites, pixels, pitch, stage, markerPhase);
+    if (promptShown) sprites.Draw(pixels, promptFrame, 590, 390, kScreenWidth, kScreenHeight, pitch, 0);
+    renderTarget->Unlock();
+    PresentFrame();
+    return true;
+  };
+  auto afterFrame = [&]() -> std::optional<int32_t> {
     if (last) return SceneDone;
-  }
+    return std::nullopt;
+  };
+  return RunTickPacedLoop({.update = update, .draw = draw, .afterFrame = afterFrame});
 }
