@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio/sound_player.h"
 #include "core/app_state.h"
-#include "core/frame_timer.h"
 #include "core/load_error.h"
 #include "frontend/menu_common.h"
 #include "graphics/graphics_globals.h"
@@ -18,8 +18,8 @@
 #include "input/mouse_state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "sprites/sprite_set.h"
 
 namespace {
@@ -64,6 +64,11 @@ class FileMenu {
   void MoveSelection(int32_t delta);
   // Runs the selected button; returns a final result or -1 to stay.
   int32_t Press(int32_t button);
+  // The steps of one pass.
+  std::optional<int32_t> Update();
+  void Hover();
+  void HoldMouse();
+  void HoldKeys();
   void Draw();
   void DrawOutline(uint16_t* pixels, int32_t pitch, int32_t left, int32_t top, int32_t right,
                    int32_t bottom, uint16_t colour) const;
@@ -234,84 +239,96 @@ int32_t FileMenu::Run() {
   // Like every screen, it answers only presses made while it is shown: an
   // Enter left from the round would otherwise save at once.
   ClearAllPresses();
-
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
-
-    if (mouseMoved != 0) {
-      mouseMoved = 0;
-      const int32_t hovered = EnabledButtonAt(buttons, kFileButtonCount, cursorClientPos);
-      if (hovered >= 0) selectedButton = hovered;
-    }
-    if (heldArrow != kNoArrow &&
-        (leftButtonHeld == 0 || !PointInRect(cursorClientPos, heldArrow == kArrowUp ? kUpArrow : kDownArrow))) {
-      heldArrow = kNoArrow;
-    }
-    if (leftButtonHeld != 0 && leftDownInClient != 0) {
-      const MousePoint at = cursorClientPos;
-      const bool onUp = PointInRect(at, kUpArrow);
-      const bool onDown = PointInRect(at, kDownArrow);
-      if (PointInRect(at, kListArea)) {
-        for (int32_t row = 0; row < kVisibleRows; ++row) {
-          if (at.x >= 37 && at.x < 574 && at.y >= kRowTops[row] && at.y < kRowTops[row] + 31) {
-            selected = std::min(scroll + row, Listed() - 1);
-            break;
-          }
-        }
-      } else if ((onUp || onDown) && ScrollRange() > 0) {
-        const int32_t arrow = onUp ? kArrowUp : kArrowDown;
-        const int32_t delta = onUp ? -1 : 1;
-        if (heldArrow != arrow) {
-          heldArrow = arrow;
-          arrowWait = 100;
-          Scroll(delta);
-        } else if (--arrowWait <= 0) {
-          arrowWait = 50;
-          Scroll(delta);
-        }
-      } else {
-        const int32_t hovered = EnabledButtonAt(buttons, kFileButtonCount, at);
-        if (hovered >= 0) selectedButton = hovered;
-      }
-    }
-    {
-      const bool up = IsActionHeld(ActionUp) != 0;
-      const bool down = IsActionHeld(ActionDown) != 0;
-      if (up != down) {
-        const int32_t passes = keyHeldPasses++;
-        if (passes == 0 || (passes >= 40 && (passes - 40) % 20 == 0)) MoveSelection(down ? 1 : -1);
-      } else {
-        keyHeldPasses = 0;
-      }
-      // The held flags drive the movement; drop the presses so they do not linger.
-      WasActionPressed(ActionUp);
-      WasActionPressed(ActionDown);
-    }
-    if (WasActionPressed(ActionRight) != 0) {
-      PlaySoundEffect(kSoundMenuMove, 0);
-      selectedButton = StepEnabledButton(buttons, kFileButtonCount, selectedButton, 1);
-    }
-    if (WasActionPressed(ActionLeft) != 0) {
-      PlaySoundEffect(kSoundMenuMove, 0);
-      selectedButton = StepEnabledButton(buttons, kFileButtonCount, selectedButton, -1);
-    }
-    int32_t result = -1;
-    if (WasActionPressed(ActionConfirm) != 0 || ConsumeClickOn(buttons[selectedButton])) {
-      result = Press(selectedButton);
-    }
-    if (result < 0 && WasActionPressed(ActionCancel) != 0) result = SceneCancelled;
-    if (result >= 0) return result;
-
-    if (++blinkCount > (blinkShown != 0 ? 35 : 20)) {
-      blinkCount = 0;
-      blinkShown = blinkShown != 0 ? 0 : 1;
-      PlaySoundEffect(kSoundMenuMove, 0);
-    }
+  auto draw = [this] {
     Draw();
-    frameTimer.WaitFrame();
+    return true;  // the pass waits out its frame even when nothing could be drawn
+  };
+  return RunWaitPacedLoop({.update = [this] { return Update(); }, .draw = draw});
+}
+
+// One pass, in the order the input is read.
+std::optional<int32_t> FileMenu::Update() {
+  Hover();
+  HoldMouse();
+  HoldKeys();
+  if (WasActionPressed(ActionRight) != 0) {
+    PlaySoundEffect(kSoundMenuMove, 0);
+    selectedButton = StepEnabledButton(buttons, kFileButtonCount, selectedButton, 1);
   }
+  if (WasActionPressed(ActionLeft) != 0) {
+    PlaySoundEffect(kSoundMenuMove, 0);
+    selectedButton = StepEnabledButton(buttons, kFileButtonCount, selectedButton, -1);
+  }
+  int32_t result = -1;
+  if (WasActionPressed(ActionConfirm) != 0 || ConsumeClickOn(buttons[selectedButton])) {
+    result = Press(selectedButton);
+  }
+  if (result < 0 && WasActionPressed(ActionCancel) != 0) result = SceneCancelled;
+  if (result >= 0) return result;
+
+  if (++blinkCount > (blinkShown != 0 ? 35 : 20)) {
+    blinkCount = 0;
+    blinkShown = blinkShown != 0 ? 0 : 1;
+    PlaySoundEffect(kSoundMenuMove, 0);
+  }
+  return std::nullopt;
+}
+
+void FileMenu::Hover() {
+  if (mouseMoved == 0) return;
+  mouseMoved = 0;
+  const int32_t hovered = EnabledButtonAt(buttons, kFileButtonCount, cursorClientPos);
+  if (hovered >= 0) selectedButton = hovered;
+}
+
+// The left button held: on a row selects it, on an arrow scrolls (at once,
+// then after a wait on every pass of a shorter one), on a button selects it.
+void FileMenu::HoldMouse() {
+  if (heldArrow != kNoArrow &&
+      (leftButtonHeld == 0 || !PointInRect(cursorClientPos, heldArrow == kArrowUp ? kUpArrow : kDownArrow))) {
+    heldArrow = kNoArrow;
+  }
+  if (leftButtonHeld == 0 || leftDownInClient == 0) return;
+  const MousePoint at = cursorClientPos;
+  const bool onUp = PointInRect(at, kUpArrow);
+  const bool onDown = PointInRect(at, kDownArrow);
+  if (PointInRect(at, kListArea)) {
+    for (int32_t row = 0; row < kVisibleRows; ++row) {
+      if (at.x >= 37 && at.x < 574 && at.y >= kRowTops[row] && at.y < kRowTops[row] + 31) {
+        selected = std::min(scroll + row, Listed() - 1);
+        break;
+      }
+    }
+  } else if ((onUp || onDown) && ScrollRange() > 0) {
+    const int32_t arrow = onUp ? kArrowUp : kArrowDown;
+    const int32_t delta = onUp ? -1 : 1;
+    if (heldArrow != arrow) {
+      heldArrow = arrow;
+      arrowWait = 100;
+      Scroll(delta);
+    } else if (--arrowWait <= 0) {
+      arrowWait = 50;
+      Scroll(delta);
+    }
+  } else {
+    const int32_t hovered = EnabledButtonAt(buttons, kFileButtonCount, at);
+    if (hovered >= 0) selectedButton = hovered;
+  }
+}
+
+// Up or down held moves the selection at once, then after 40 passes on every 20th.
+void FileMenu::HoldKeys() {
+  const bool up = IsActionHeld(ActionUp) != 0;
+  const bool down = IsActionHeld(ActionDown) != 0;
+  if (up != down) {
+    const int32_t passes = keyHeldPasses++;
+    if (passes == 0 || (passes >= 40 && (passes - 40) % 20 == 0)) MoveSelection(down ? 1 : -1);
+  } else {
+    keyHeldPasses = 0;
+  }
+  // The held flags drive the movement; drop the presses so they do not linger.
+  WasActionPressed(ActionUp);
+  WasActionPressed(ActionDown);
 }
 
 }  // namespace
