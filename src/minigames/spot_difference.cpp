@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
@@ -19,8 +20,8 @@
 #include "round/run_state.h"
 #include "round/status_bar.h"
 #include "shell/common_resources.h"
-#include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "shell/sound_ids.h"
 #include "sprites/ani_sprite.h"
 
@@ -82,7 +83,10 @@ class SpotDifferenceGame {
 
  private:
   int32_t Load();
-  void Frame();
+  // The steps of one pass.
+  std::optional<int32_t> Update();
+  bool DrawFrame();
+  std::optional<int32_t> CountDown();
   void EndTest();
   void MoveCursor();
   void Pick();
@@ -104,6 +108,7 @@ class SpotDifferenceGame {
   int32_t remaining = 0;
   int32_t over = 0;
   BonusReward reward;
+  uint32_t passStart = 0;  // when the pass started, for the countdown
 };
 
 void SpotDifferenceGame::PlaceMarker(SpriteObject& marker, int32_t animation, int32_t x, int32_t y) {
@@ -268,6 +273,47 @@ void SpotDifferenceGame::Draw(uint16_t* pixels, int32_t pitch) {
   }
 }
 
+std::optional<int32_t> SpotDifferenceGame::Update() {
+  passStart = plat::NowMs();
+  ++reward.frameCount;
+  if (WasActionPressed(ActionCancel) != 0) return SceneDone;
+  if (debugMode != 0) {
+    if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) return SceneDone;
+    if (ConsumeKeyPress(kBonusDebugKeyTime) != 0) remaining = 0;
+  }
+  if (over == 0) EndTest();
+  if (over == 0) {
+    MoveCursor();
+    Pick();
+  }
+  StepMarkers();
+  if (over != 0) {
+    RunBonusRewardStep(reward);
+    if (reward.ended != 0) return SceneDone;
+  }
+  return std::nullopt;
+}
+
+bool SpotDifferenceGame::DrawFrame() {
+  uint16_t* pixels = renderTarget->Lock();
+  if (pixels == nullptr) return false;
+  const int32_t pitch = renderTarget->GetPitch();
+  Draw(pixels, pitch);
+  DrawHud(pixels);
+  if (cursorInClient != 0) {
+    hudSprites.Draw(pixels, 81, cursorClientPos.x, cursorClientPos.y, kWidth, kHeight, pitch, 0);
+  }
+  renderTarget->Unlock();
+  PresentFrame();
+  return true;
+}
+
+// The time left runs down while spots are left to find.
+std::optional<int32_t> SpotDifferenceGame::CountDown() {
+  if (found < kDiffSpotCount && remaining > 0) CountDownBonusTime(remaining, passStart);
+  return std::nullopt;
+}
+
 int32_t SpotDifferenceGame::Run() {
   const int32_t loaded = Load();
   if (loaded != SceneDone) return loaded;
@@ -278,47 +324,9 @@ int32_t SpotDifferenceGame::Run() {
   ResetMouseAndWarp(mainWindow, cursorX, cursorY);
   musicPlayer.Play("SOUND//Title015.mp3");
 
-  int32_t result = SceneDone;
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      result = SceneQuit;
-      break;
-    }
-    if (pump == PumpResult::Inactive) continue;
-    const uint32_t start = plat::NowMs();
-    ++reward.frameCount;
-    if (WasActionPressed(ActionCancel) != 0) break;
-    if (debugMode != 0) {
-      if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) break;
-      if (ConsumeKeyPress(kBonusDebugKeyTime) != 0) remaining = 0;
-    }
-    if (over == 0) EndTest();
-    if (over == 0) {
-      MoveCursor();
-      Pick();
-    }
-    StepMarkers();
-    if (over != 0) {
-      RunBonusRewardStep(reward);
-      if (reward.ended != 0) break;
-    }
-    uint16_t* pixels = renderTarget->Lock();
-    if (pixels != nullptr) {
-      const int32_t pitch = renderTarget->GetPitch();
-      Draw(pixels, pitch);
-      DrawHud(pixels);
-      if (cursorInClient != 0) {
-        hudSprites.Draw(pixels, 81, cursorClientPos.x, cursorClientPos.y, kWidth, kHeight, pitch, 0);
-      }
-      renderTarget->Unlock();
-      PresentFrame();
-      frameTimer.WaitFrame();
-    }
-    if (found < kDiffSpotCount && remaining > 0) {
-      CountDownBonusTime(remaining, start);
-    }
-  }
+  const int32_t result = RunWaitPacedLoop({.update = [this] { return Update(); },
+                                           .draw = [this] { return DrawFrame(); },
+                                           .afterFrame = [this] { return CountDown(); }});
 
   EndBonusReward(reward);
   frameTimer.Reset();
