@@ -1,6 +1,7 @@
 #include "minigames/same_image.h"
 
 #include <memory>
+#include <optional>
 
 #include "audio/music_player.h"
 #include "audio/sound_player.h"
@@ -19,8 +20,8 @@
 #include "round/run_state.h"
 #include "round/status_bar.h"
 #include "shell/common_resources.h"
-#include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "shell/sound_ids.h"
 #include "sprites/sprite_set.h"
 
@@ -65,7 +66,10 @@ class SameImageGame {
   int32_t Run();
 
  private:
-  void Frame();
+  // The steps of one pass of the game.
+  std::optional<int32_t> Update();
+  bool DrawFrame();
+  std::optional<int32_t> CountDown();
   void EndTest();
   void MoveCursor();
   void Pick();
@@ -90,6 +94,7 @@ class SameImageGame {
   int32_t remaining = 0;
   int32_t over = 0;
   BonusReward reward;
+  uint32_t passStart = 0;  // when the pass started, for the countdown
 };
 
 void SameImageGame::EndTest() {
@@ -217,6 +222,43 @@ void SameImageGame::Draw(uint16_t* pixels, int32_t pitch) {
   DrawBonusCountdown(pixels, pitch, remaining);
 }
 
+std::optional<int32_t> SameImageGame::Update() {
+  passStart = plat::NowMs();
+  if (WasActionPressed(ActionCancel) != 0) return SceneDone;
+  if (debugMode != 0) {
+    if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) return SceneDone;
+    if (ConsumeKeyPress(kBonusDebugKeyTime) != 0) remaining = 0;
+  }
+  if (over == 0) EndTest();
+  if (over == 0) {
+    MoveCursor();
+    Pick();
+    Compare();
+  }
+  StepCards();
+  if (over != 0) {
+    ++reward.frameCount;
+    RunBonusRewardStep(reward);
+    if (reward.ended != 0) return SceneDone;
+  }
+  return std::nullopt;
+}
+
+bool SameImageGame::DrawFrame() {
+  int32_t pitch = 0;
+  uint16_t* pixels = LockTarget(pitch);
+  if (pixels == nullptr) return false;
+  Draw(pixels, pitch);
+  FinishFrame(pixels, true, pitch);
+  return true;
+}
+
+// The time left runs down while pairs are left to find.
+std::optional<int32_t> SameImageGame::CountDown() {
+  if (found < kPairCount && remaining > 0) CountDownBonusTime(remaining, passStart);
+  return std::nullopt;
+}
+
 int32_t SameImageGame::Run() {
   const PixelLayout layout = Layout();
   outline[0] = PackColor(10, 10, 220, layout);
@@ -241,42 +283,9 @@ int32_t SameImageGame::Run() {
   if (result == SceneDone) {
     ClearAllPresses();
     musicPlayer.Play("SOUND//Title015.mp3");
-    for (;;) {
-      const PumpResult pump = PumpScreenMessages();
-      if (pump == PumpResult::Quit) {
-        result = SceneQuit;
-        break;
-      }
-      if (pump == PumpResult::Inactive) continue;
-      const uint32_t start = plat::NowMs();
-      if (WasActionPressed(ActionCancel) != 0) break;
-      if (debugMode != 0) {
-        if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) break;
-        if (ConsumeKeyPress(kBonusDebugKeyTime) != 0) remaining = 0;
-      }
-      if (over == 0) EndTest();
-      if (over == 0) {
-        MoveCursor();
-        Pick();
-        Compare();
-      }
-      StepCards();
-      if (over != 0) {
-        ++reward.frameCount;
-        RunBonusRewardStep(reward);
-        if (reward.ended != 0) break;
-      }
-      int32_t pitch = 0;
-      uint16_t* pixels = LockTarget(pitch);
-      if (pixels != nullptr) {
-        Draw(pixels, pitch);
-        FinishFrame(pixels, true, pitch);
-        frameTimer.WaitFrame();
-      }
-      if (found < kPairCount && remaining > 0) {
-        CountDownBonusTime(remaining, start);
-      }
-    }
+    result = RunWaitPacedLoop({.update = [this] { return Update(); },
+                               .draw = [this] { return DrawFrame(); },
+                               .afterFrame = [this] { return CountDown(); }});
   }
 
   EndBonusReward(reward);
@@ -316,19 +325,14 @@ int32_t RunSameImageIntro(PairCard* /*cards*/, SpriteSet* sprites) {
   bool shown = true;
   int32_t prompt = 2;
   int32_t counter = 0;
-  int32_t result = SceneDone;
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      result = SceneQuit;
-      break;
-    }
-    if (pump == PumpResult::Inactive) continue;
+  auto update = []() -> std::optional<int32_t> {
     const bool click = ConsumeLeftClick() != 0;
     const bool confirm = WasActionPressed(ActionConfirm) != 0;
     const bool cancel = WasActionPressed(ActionCancel) != 0;
-    if (click || confirm || cancel) break;
-    if (frameTimer.Tick() == 0) continue;
+    if (click || confirm || cancel) return SceneDone;
+    return std::nullopt;
+  };
+  auto draw = [&] {
     if (++counter > (shown ? 35 : 20)) {
       counter = 0;
       shown = !shown;
@@ -336,38 +340,42 @@ int32_t RunSameImageIntro(PairCard* /*cards*/, SpriteSet* sprites) {
     }
     int32_t pitch = 0;
     uint16_t* pixels = LockTarget(pitch);
-    if (pixels == nullptr) continue;
+    if (pixels == nullptr) return false;
     sprites->DrawOpaque(pixels, 0, 0, 0, kWidth, kHeight, pitch);
     if (shown) sprites->Draw(pixels, prompt, 527, 367, kWidth, kHeight, pitch, 0);
     FinishFrame(pixels, false, pitch);
-  }
+    return true;
+  };
+  const int32_t result = RunTickPacedLoop({.update = update, .draw = draw});
   SetActionMergeMode(0);
   return result;
 }
 
 int32_t RunMemorizePhase(PairCard* cards, SpriteSet* sprites) {
   int32_t remaining = kMemorizeMs;
-  for (;;) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
-    const uint32_t start = plat::NowMs();
+  uint32_t start = 0;
+  auto update = [&]() -> std::optional<int32_t> {
+    start = plat::NowMs();
     if (remaining <= 0) return SceneDone;
-    if (frameTimer.Tick() != 0) {
-      int32_t pitch = 0;
-      uint16_t* pixels = LockTarget(pitch);
-      if (pixels != nullptr) {
-        sprites->DrawOpaque(pixels, 1, 0, 0, kWidth, kHeight, pitch);
-        for (int32_t i = 0; i < kPairCardCount; ++i) {
-          sprites->Draw(pixels, cards[i].image + kFirstImage, cards[i].left, cards[i].top, kWidth, kHeight,
-                        pitch, 0);
-        }
-        DrawBonusCountdown(pixels, pitch, remaining);
-        FinishFrame(pixels, false, pitch);
-      }
+    return std::nullopt;
+  };
+  auto draw = [&] {
+    int32_t pitch = 0;
+    uint16_t* pixels = LockTarget(pitch);
+    if (pixels == nullptr) return false;
+    sprites->DrawOpaque(pixels, 1, 0, 0, kWidth, kHeight, pitch);
+    for (int32_t i = 0; i < kPairCardCount; ++i) {
+      sprites->Draw(pixels, cards[i].image + kFirstImage, cards[i].left, cards[i].top, kWidth, kHeight, pitch, 0);
     }
+    DrawBonusCountdown(pixels, pitch, remaining);
+    FinishFrame(pixels, false, pitch);
+    return true;
+  };
+  auto afterFrame = [&]() -> std::optional<int32_t> {
     CountDownBonusTime(remaining, start);
-  }
+    return std::nullopt;
+  };
+  return RunTickPacedLoop({.update = update, .draw = draw, .afterFrame = afterFrame});
 }
 
 int32_t SameImageScene() {
