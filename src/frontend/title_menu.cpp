@@ -19,6 +19,7 @@
 #include "shell/scene_codes.h"
 #include "shell/screen_loop.h"
 #include "shell/settings.h"
+#include "shell/sound_ids.h"
 
 GameMap menuMap;
 SpriteSet menuSprites;
@@ -26,7 +27,6 @@ int32_t menuInGame = 0;
 
 namespace {
 
-constexpr int32_t kSoundVolumeProbe = 49;
 constexpr int32_t kLowestVolume = 7499;
 constexpr int32_t kVolumePerStep = 61;
 
@@ -276,7 +276,7 @@ void OptionsPage::ApplySoundStep(int32_t step, bool probe) {
   soundStep = std::clamp(step, 0, kVolumeStepCount);
   gameSettings.soundVolume = StepToVolume(soundStep);
   soundPlayer.SetVolumeAll(gameSettings.soundVolume);
-  if (probe) PlaySoundEffect(kSoundVolumeProbe, 0);
+  if (probe) PlaySoundEffect(kSoundBeep, 0);
 }
 
 void OptionsPage::SetMusicMuted(int32_t on) {
@@ -463,9 +463,9 @@ bool OptionsPage::Confirm() {
   if (row == kRowMusic) {
     SetMusicMuted(gameSettings.musicMuted != 0 ? 0 : 1);
   } else if (row == kRowSound) {
-    if (gameSettings.soundMuted == 0) PlaySoundEffect(kSoundVolumeProbe, 0);
+    if (gameSettings.soundMuted == 0) PlaySoundEffect(kSoundBeep, 0);
     SetSoundMuted(gameSettings.soundMuted != 0 ? 0 : 1);
-    PlaySoundEffect(kSoundVolumeProbe, 0);
+    PlaySoundEffect(kSoundBeep, 0);
   } else if (row == kRowButtons) {
     return PressBottom(bottom);
   }
@@ -493,10 +493,10 @@ bool OptionsPage::ClickButton(int32_t b) {
     case kMusicOff: SetMusicMuted(1); break;
     case kSoundOn:
       SetSoundMuted(0);
-      PlaySoundEffect(kSoundVolumeProbe, 0);
+      PlaySoundEffect(kSoundBeep, 0);
       break;
     case kSoundOff:
-      PlaySoundEffect(kSoundVolumeProbe, 0);
+      PlaySoundEffect(kSoundBeep, 0);
       SetSoundMuted(1);
       break;
     case kKeyboardButton:
