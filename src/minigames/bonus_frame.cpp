@@ -5,6 +5,7 @@
 #include "audio/sound_player.h"
 #include "core/ini_file.h"
 #include "input/game_actions.h"
+#include "input/key_latches.h"
 #include "maps/digits.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -207,6 +208,15 @@ int32_t ReadBonusTimeLimit(const char* key) {
 bool WasPickActionPressed() {
   const bool pressed = WasActionPressed(ActionAttack) != 0;
   return pressed && inputControlMode != kControlMouse;
+}
+
+bool PuzzleGameLeft(int32_t& remainingMs) {
+  if (WasActionPressed(ActionCancel) != 0) return true;
+  if (debugMode != 0) {
+    if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) return true;
+    if (ConsumeKeyPress(kBonusDebugKeyTime) != 0) remainingMs = 0;
+  }
+  return false;
 }
 
 void StartBonusReward(BonusReward& reward, BonusGameKind game, int32_t r) {

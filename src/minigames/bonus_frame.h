@@ -21,6 +21,10 @@ int32_t ReadBonusTimeLimit(const char* key);
 // the press is read and dropped, so that one click picks once.
 bool WasPickActionPressed();
 
+// The keys a puzzle game reads first on each pass: true when cancel or the
+// debug end key leaves the game; the debug time key runs its time out.
+bool PuzzleGameLeft(int32_t& remainingMs);
+
 // The prize state of one game run, with the result r and the prize shown r'.
 struct BonusReward {
   BonusGameKind game = BonusGameKind::SpotDifference;

@@ -224,11 +224,7 @@ void SameImageGame::Draw(uint16_t* pixels, int32_t pitch) {
 
 std::optional<int32_t> SameImageGame::Update() {
   passStart = plat::NowMs();
-  if (WasActionPressed(ActionCancel) != 0) return SceneDone;
-  if (debugMode != 0) {
-    if (ConsumeKeyPress(kBonusDebugKeyEnd) != 0) return SceneDone;
-    if (ConsumeKeyPress(kBonusDebugKeyTime) != 0) remaining = 0;
-  }
+  if (PuzzleGameLeft(remaining)) return SceneDone;
   if (over == 0) EndTest();
   if (over == 0) {
     MoveCursor();
