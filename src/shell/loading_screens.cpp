@@ -3,6 +3,8 @@
 // loading screen with the stage and round numbers.
 #include "shell/loading_screens.h"
 
+#include <optional>
+
 #include "core/app_state.h"
 #include "core/frame_timer.h"
 #include "graphics/graphics_globals.h"
@@ -14,6 +16,7 @@
 #include "platform/window.h"
 #include "shell/message_pump.h"
 #include "shell/scene_codes.h"
+#include "shell/screen_loop.h"
 #include "sprites/sprite_set.h"
 #include "video/movie_player.h"
 
@@ -70,15 +73,17 @@ int32_t LoadingScene() {
   uint32_t spent = 0;
   int32_t count = 0;
   int32_t catSprite = 0;
-  int32_t result = SceneDone;
-  while (spent < kLoadingSceneMs) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) {
-      result = SceneQuit;
-      break;
-    }
-    if (pump == PumpResult::Inactive) continue;
-    const uint32_t passStart = plat::NowMs();
+  uint32_t passStart = 0;
+  // The screen stays for a set time spent in active passes.
+  auto beforePump = [&]() -> std::optional<int32_t> {
+    if (spent >= kLoadingSceneMs) return SceneDone;
+    return std::nullopt;
+  };
+  auto update = [&]() -> std::optional<int32_t> {
+    passStart = plat::NowMs();
+    return std::nullopt;
+  };
+  auto draw = [&] {
     if (uint16_t* pixels = renderTarget->Lock(); pixels != nullptr) {
       map.DrawLayer(0, pixels, renderTarget->GetPitch());
       DrawSprite(cat, pixels, catSprite, kCatX, kCatY);
@@ -89,9 +94,14 @@ int32_t LoadingScene() {
       renderTarget->Unlock();
     }
     PresentFrame();
-    frameTimer.WaitFrame();
+    return true;
+  };
+  auto afterFrame = [&]() -> std::optional<int32_t> {
     spent += plat::NowMs() - passStart;
-  }
+    return std::nullopt;
+  };
+  const int32_t result =
+      RunWaitPacedLoop({.beforePump = beforePump, .update = update, .draw = draw, .afterFrame = afterFrame});
   frameTimer.Reset();
   return result;
 }
