@@ -63,73 +63,130 @@ void SwallowCaught(GameObject& grabber) {
   }
 }
 
-void MoveObject(GameObject& object) {
+// A lift rises to its upper limit while the player is off it and sinks to its
+// lower one while the player stands on it.
+void MoveLift(GameObject& object) {
+  if (object.invulnerable != 0) {
+    if (object.y <= object.paramY) object.y += 2;
+  } else if (object.y >= object.paramX) {
+    object.y -= 2;
+  }
+}
+
+// A crumbling platform falls away 60 frames after it began to crumble and
+// comes back 180 frames later.
+void MoveCrumbling(GameObject& object) {
   GameObject& p = roundPool[0];
+  if (object.spawnCount > 0) object.spawnCount += 1;
+  if (object.airborne != 0) SetAnimationIfOther(object, 1);
+  if (object.spawnCount > 60) {
+    object.visible = 0;
+    p.terrain = 0;
+    object.spawnCount = 0;
+    object.frameCounter = 1;
+    object.invulnerable = 0;
+    object.airborne = 0;
+  }
+  if (object.frameCounter > 0) {
+    object.frameCounter += 1;
+    if (object.frameCounter >= 180) {
+      object.frameCounter = 0;
+      object.visible = 1;
+      object.SetAnimation(0);
+    }
+  }
+}
+
+// Updrafts and fans light their looped effect once.
+void LightUpdraft(GameObject& object) {
+  if (object.carryIndex == 0) {
+    SpawnEffect(kEffectLoop, object.x, object.y - 60, 21, 1);
+    object.carryIndex = 1;
+  }
+}
+
+void LightWindFan(GameObject& object) {
+  object.mirror = 1;
+  if (object.carryIndex == 0) {
+    SpawnEffect(kEffectLoop, object.x - 20, object.y - 100, 22, 1);
+    object.carryIndex = 1;
+  }
+}
+
+// A closing grabber pulls its catch in and swallows it.
+void MoveGrabber(GameObject& object) {
+  if (object.busy == 0) return;
+  const int32_t s = object.GetCurrentSprite();
+  if (s >= 13) {
+    object.waitCount += 1;
+    if (RoundIndexValid(object.terrain)) {
+      GameObject& caught = roundPool[object.terrain];
+      MoveToward(&caught.x, &caught.y, object.targetX, object.targetY, object.waitCount > 6 ? 20 : 4);
+    }
+  }
+  if (s == 13) {
+    SpawnEffect(kEffectOnce, object.targetX, object.targetY, 30, 0);
+    PlaySoundEffect(kSoundGrab, 1);
+  }
+  if (s == 15) {
+    StopSoundEffect(kSoundGrab);
+    PlaySoundEffect(kSoundSwallow, 1);
+    SwallowCaught(object);
+  }
+}
+
+// A snapping trap pulls the player it holds in and swallows it.
+void MoveSnapTrap(GameObject& object) {
+  GameObject& p = roundPool[0];
+  if (object.busy == 0) return;
+  const int32_t s = object.GetCurrentSprite();
+  if (s == 11) {
+    SpawnEffect(kEffectOnce, object.targetX, object.targetY - 80, 45, 0);
+    PlaySoundEffect(kSoundGrab, 0);
+  }
+  if (p.state == kStateGrabbedByMap) {
+    if (s >= 11) {
+      object.waitCount += 1;
+      MoveToward(&p.x, &p.y, object.targetX, object.targetY, object.waitCount > 6 ? 20 : 4);
+    }
+    if (s == 13) {
+      p.visible = 0;
+      PlaySoundEffect(kSoundSwallow, 1);
+    }
+  }
+}
+
+// A closed jaw trap carries the player it holds up and down.
+void MoveJawTrap(GameObject& object) {
+  GameObject& p = roundPool[0];
+  if (object.busy == 0) return;
+  if (p.state == kStateGrabbedByMap) {
+    p.x = object.x;
+    p.y = object.y - 20;
+  }
+  object.y += object.GetCurrentSprite() == 4 ? 4 : -4;
+}
+
+void MoveObject(GameObject& object) {
   switch (object.kind) {
     case kMapObjLift:
-      if (object.invulnerable != 0) {
-        if (object.y <= object.paramY) object.y += 2;
-      } else if (object.y >= object.paramX) {
-        object.y -= 2;
-      }
+      MoveLift(object);
       break;
     case kMapObjShuttleX:
       Bounce(&object.x, &object.mirror, object.paramX, object.paramY, 2);
       break;
     case kMapObjCrumbling:
     case kMapObjSelfCrumbling:
-      if (object.spawnCount > 0) object.spawnCount += 1;
-      if (object.airborne != 0) SetAnimationIfOther(object, 1);
-      if (object.spawnCount > 60) {
-        object.visible = 0;
-        p.terrain = 0;
-        object.spawnCount = 0;
-        object.frameCounter = 1;
-        object.invulnerable = 0;
-        object.airborne = 0;
-      }
-      if (object.frameCounter > 0) {
-        object.frameCounter += 1;
-        if (object.frameCounter >= 180) {
-          object.frameCounter = 0;
-          object.visible = 1;
-          object.SetAnimation(0);
-        }
-      }
+      MoveCrumbling(object);
       break;
     case kMapObjUpdraft:
-      if (object.carryIndex == 0) {
-        SpawnEffect(kEffectLoop, object.x, object.y - 60, 21, 1);
-        object.carryIndex = 1;
-      }
+      LightUpdraft(object);
       break;
     case kMapObjWindFan:
-      object.mirror = 1;
-      if (object.carryIndex == 0) {
-        SpawnEffect(kEffectLoop, object.x - 20, object.y - 100, 22, 1);
-        object.carryIndex = 1;
-      }
+      LightWindFan(object);
       break;
     case kMapObjGrabber:
-      if (object.busy != 0) {
-        const int32_t s = object.GetCurrentSprite();
-        if (s >= 13) {
-          object.waitCount += 1;
-          if (RoundIndexValid(object.terrain)) {
-            GameObject& caught = roundPool[object.terrain];
-            MoveToward(&caught.x, &caught.y, object.targetX, object.targetY, object.waitCount > 6 ? 20 : 4);
-          }
-        }
-        if (s == 13) {
-          SpawnEffect(kEffectOnce, object.targetX, object.targetY, 30, 0);
-          PlaySoundEffect(kSoundGrab, 1);
-        }
-        if (s == 15) {
-          StopSoundEffect(kSoundGrab);
-          PlaySoundEffect(kSoundSwallow, 1);
-          SwallowCaught(object);
-        }
-      }
+      MoveGrabber(object);
       break;
     case kMapObjShuttleY:
       Bounce(&object.y, &object.mirror, object.paramX, object.paramY, 2);
@@ -144,32 +201,10 @@ void MoveObject(GameObject& object) {
       Bounce(&object.x, &object.actionFlag, object.paramX, object.paramY, 2);
       break;
     case kMapObjSnapTrap:
-      if (object.busy != 0) {
-        const int32_t s = object.GetCurrentSprite();
-        if (s == 11) {
-          SpawnEffect(kEffectOnce, object.targetX, object.targetY - 80, 45, 0);
-          PlaySoundEffect(kSoundGrab, 0);
-        }
-        if (p.state == kStateGrabbedByMap) {
-          if (s >= 11) {
-            object.waitCount += 1;
-            MoveToward(&p.x, &p.y, object.targetX, object.targetY, object.waitCount > 6 ? 20 : 4);
-          }
-          if (s == 13) {
-            p.visible = 0;
-            PlaySoundEffect(kSoundSwallow, 1);
-          }
-        }
-      }
+      MoveSnapTrap(object);
       break;
     case kMapObjJawTrap:
-      if (object.busy != 0) {
-        if (p.state == kStateGrabbedByMap) {
-          p.x = object.x;
-          p.y = object.y - 20;
-        }
-        object.y += object.GetCurrentSprite() == 4 ? 4 : -4;
-      }
+      MoveJawTrap(object);
       break;
     case kMapObjDropper:
       if (object.animation == 0) Bounce(&object.x, &object.actionFlag, object.paramX, object.paramY, 1);
