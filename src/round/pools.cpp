@@ -1,5 +1,7 @@
 #include "round/pools.h"
 
+#include "round/run_state.h"
+
 GameObject roundPool[kRoundPoolSize];
 GameObject roundPoolInitial[kRoundPoolSize];
 GameObject itemPool[kItemPoolSize];
@@ -60,29 +62,62 @@ void CopyPool(GameObject* to, const GameObject* from, int32_t count, int32_t cap
   for (int32_t i = 0; i < count; ++i) to[i] = from[i];
 }
 
+namespace {
+
+int32_t UsedRoundObjects() { return roundObjectCount; }
+int32_t UsedMapObjects() { return mapObjectCount; }
+int32_t UsedTraps() { return mapFileObjectCount - decorCount; }
+int32_t UsedDecorations() { return decorCount; }
+
+struct RoundPoolEntry {
+  GameObject* pool;
+  int32_t capacity;
+  // The slots a round fills, from index 0; null when any slot may be in use.
+  int32_t (*used)();
+  // A copy of a pool as loaded, which a death restores from.
+  bool loadedCopy;
+};
+
+// Every pool of a round, once.
+const RoundPoolEntry kRoundPools[] = {
+    {roundPool, kRoundPoolSize, UsedRoundObjects, false},
+    {roundPoolInitial, kRoundPoolSize, nullptr, true},
+    {itemPool, kItemPoolSize, nullptr, false},
+    {itemPoolInitial, kItemPoolSize, nullptr, true},
+    {projectilePool, kProjectilePoolSize, nullptr, false},
+    {effectPool, kEffectPoolSize, nullptr, false},
+    {mapObjectPool, kMapObjectPoolSize, UsedMapObjects, false},
+    {mapObjectPoolInitial, kMapObjectPoolSize, nullptr, true},
+    {mapEffectPool, kMapEffectPoolSize, nullptr, false},
+    {trapPool, kTrapPoolSize, UsedTraps, false},
+    {decorPool, kDecorPoolSize, UsedDecorations, false},
+    {flowerPool, kFlowerPoolSize, nullptr, false},
+    {paperPool, kPaperPoolSize, nullptr, false},
+    {waterDropPool, kWaterDropPoolSize, nullptr, false},
+    {batPool, kBatPoolSize, nullptr, false},
+    {lampPool, kLampPoolSize, nullptr, false},
+    {bugPool, kBugPoolSize, nullptr, false},
+    {leafPool, kLeafPoolSize, nullptr, false},
+    {sporePool, kSporePoolSize, nullptr, false},
+    {linePool, kLinePoolSize, nullptr, false},
+    {chainPool, kChainPoolSize, nullptr, false},
+    {fishPool, kFishPoolSize, nullptr, false},
+};
+
+}  // namespace
+
 void ResetAllRoundPools() {
-  ResetPool(roundPool, kRoundPoolSize);
-  ResetPool(roundPoolInitial, kRoundPoolSize);
-  ResetPool(itemPool, kItemPoolSize);
-  ResetPool(itemPoolInitial, kItemPoolSize);
-  ResetPool(projectilePool, kProjectilePoolSize);
-  ResetPool(effectPool, kEffectPoolSize);
-  ResetPool(mapObjectPool, kMapObjectPoolSize);
-  ResetPool(mapObjectPoolInitial, kMapObjectPoolSize);
-  ResetPool(mapEffectPool, kMapEffectPoolSize);
-  ResetPool(trapPool, kTrapPoolSize);
-  ResetPool(decorPool, kDecorPoolSize);
-  ResetPool(flowerPool, kFlowerPoolSize);
-  ResetPool(paperPool, kPaperPoolSize);
-  ResetPool(waterDropPool, kWaterDropPoolSize);
-  ResetPool(batPool, kBatPoolSize);
-  ResetPool(lampPool, kLampPoolSize);
-  ResetPool(bugPool, kBugPoolSize);
-  ResetPool(leafPool, kLeafPoolSize);
-  ResetPool(sporePool, kSporePoolSize);
-  ResetPool(linePool, kLinePoolSize);
-  ResetPool(chainPool, kChainPoolSize);
-  ResetPool(fishPool, kFishPoolSize);
+  for (const RoundPoolEntry& entry : kRoundPools) ResetPool(entry.pool, entry.capacity);
   for (DrawListEntry& entry : drawList) entry = DrawListEntry{};
   drawListCount = -1;
+}
+
+void ResetUsedRoundPools() {
+  for (const RoundPoolEntry& entry : kRoundPools) {
+    if (entry.loadedCopy) continue;
+    int32_t used = entry.used != nullptr ? entry.used() : entry.capacity;
+    if (used < 0) used = 0;
+    if (used > entry.capacity) used = entry.capacity;
+    ResetPool(entry.pool, used);
+  }
 }

@@ -140,3 +140,7 @@ void CopyPool(GameObject* to, const GameObject* from, int32_t count, int32_t cap
 
 // Resets every pool of a round and empties the draw list.
 void ResetAllRoundPools();
+// Resets the slots a round used in each pool (the counts of run_state say how
+// many of the round, map-object, trap and decoration pools it filled); the
+// copies kept for restarts and the draw list stay.
+void ResetUsedRoundPools();

@@ -585,30 +585,7 @@ void UnloadRound() {
       list.anims[i].Free();
     }
   }
-  const auto resetUsed = [](GameObject* pool, int32_t used, int32_t capacity) {
-    if (used < 0) used = 0;
-    if (used > capacity) used = capacity;
-    for (int32_t i = 0; i < used; ++i) pool[i].Reset();
-  };
-  resetUsed(roundPool, roundObjectCount, kRoundPoolSize);
-  ResetPool(projectilePool, kProjectilePoolSize);
-  ResetPool(itemPool, kItemPoolSize);
-  ResetPool(effectPool, kEffectPoolSize);
-  resetUsed(mapObjectPool, mapObjectCount, kMapObjectPoolSize);
-  ResetPool(mapEffectPool, kMapEffectPoolSize);
-  ResetPool(flowerPool, kFlowerPoolSize);
-  ResetPool(paperPool, kPaperPoolSize);
-  ResetPool(waterDropPool, kWaterDropPoolSize);
-  ResetPool(batPool, kBatPoolSize);
-  ResetPool(lampPool, kLampPoolSize);
-  ResetPool(bugPool, kBugPoolSize);
-  ResetPool(leafPool, kLeafPoolSize);
-  ResetPool(sporePool, kSporePoolSize);
-  ResetPool(linePool, kLinePoolSize);
-  ResetPool(chainPool, kChainPoolSize);
-  ResetPool(fishPool, kFishPoolSize);
-  resetUsed(trapPool, mapFileObjectCount - decorCount, kTrapPoolSize);
-  resetUsed(decorPool, decorCount, kDecorPoolSize);
+  ResetUsedRoundPools();
   for (Shadow& shadow : shadows) shadow.Reset();
 }
 
