@@ -306,69 +306,78 @@ int32_t LoadRoundGraphics(int32_t stage, int32_t round) {
   return 1;
 }
 
-int32_t LoadRoundObjects(int32_t stage, int32_t round) {
-  const std::string section = RoundSection(stage, round);
-  IniFile ini;
-  if (ini.Open(kRoundIni, IniFile::kModeMemory) == 0) return 0;
-  int value = 0;
-  if (!ReadInt(ini, section, "limittime", &value)) return 0;
-  timeLimit = value;
+namespace {
 
-  char mapName[IniFile::kStringSize] = {};
-  if (ini.RequireDataName(section, "map", mapName) != 1) return 0;
+// The round's map, its view and the handlers of its objects.
+bool LoadRoundMap(IniFile& ini, const std::string& section, char mapName[IniFile::kStringSize]) {
+  if (ini.RequireDataName(section, "map", mapName) != 1) return false;
   if (stageMap.Load(std::string("Data//Map//") + mapName, graphicsDevice) != kMapOk) {
     ShowRoundLoadError("Load map failed !!!");
-    return 0;
+    return false;
   }
   stageMap.SetView(640, 400, 16);
   stageMap.UpdateScrollLimits();
   stageMap.SetScroll(0, 0);
   InstallObjectHandlers();
+  return true;
+}
 
+// No effect, shot or map effect of the last round stays.
+void ClearShotsAndEffects() {
   for (GameObject& effect : effectPool) effect.active = 0;
   for (GameObject& shot : projectilePool) {
     EndProjectile(shot);
     shot.kind = -1;
   }
   for (GameObject& mapEffect : mapEffectPool) mapEffect.active = 0;
+}
 
+// The item quotas of the enemies' drops and the map layer the objects walk on.
+bool ReadQuotasAndLayer(IniFile& ini, const std::string& section) {
   int quota[4] = {};
-  if (!ReadInt4(ini, section, "setitem", quota)) return 0;
+  if (!ReadInt4(ini, section, "setitem", quota)) return false;
   for (int i = 0; i < 3; ++i) itemQuota[i] = quota[i];
+  int value = 0;
   if (!ReadInt(ini, section, "layer", &value) || !InRange(ini, section, "layer", "layer", value, 1, TileMap::kMaxLayers)) {
-    return 0;
+    return false;
   }
   objectLayer = value;
+  return true;
+}
 
-  // The player.
+// The player; in a round with a start event, walkTarget is where it walks in to.
+bool PlacePlayer(IniFile& ini, const std::string& section, int walkTarget[2]) {
   int pair[2] = {};
-  if (!ReadInt2(ini, section, "pelumiapos", pair)) return 0;
+  if (!ReadInt2(ini, section, "pelumiapos", pair)) return false;
   GameObject& player = roundPool[0];
   player.Init(Record(kKindPlayer, pair[0], pair[1], &heroSprites, &heroAnimations));
   player.weaponLevel = carriedWeaponLevel;
   player.walkSpeed = 4;
   GetKindStats(kKindPlayer, &player.hp, &player.statA, &player.statB, &player.dropItem, &player.scoreValue);
-  int walkTarget[2] = {0, 0};
   if (roundStartEvent != 0) {
-    if (!ReadInt2(ini, section, "pelumiamovepos", walkTarget)) return 0;
+    if (!ReadInt2(ini, section, "pelumiamovepos", walkTarget)) return false;
     player.walkInX = walkTarget[0];
     player.walkInY = walkTarget[1];
   }
   roundPoolInitial[0] = player;
+  return true;
+}
 
-  // The round's sprites: enemies and bosses.
+// The round's sprites: enemies and bosses. In a round whose start event walks
+// them in, a sprite without a walk-in point of its own takes the one before it.
+bool PlaceRoundSprites(IniFile& ini, const std::string& section, int walkTarget[2]) {
   int32_t spriteTotal = 0;
-  if (!ReadCount(ini, section, "total", kRoundPoolSize - 1, &spriteTotal)) return 0;
+  if (!ReadCount(ini, section, "total", kRoundPoolSize - 1, &spriteTotal)) return false;
   roundObjectCount = spriteTotal + 1;
   for (int32_t i = 0; i < roundObjectCount; ++i) drawList[i] = DrawListEntry{0, 0, -1};
   for (int32_t i = 0; i < spriteTotal; ++i) {
     int v[4] = {};
-    if (!ReadInt4(ini, section, Key("sprite%d", i), v)) return 0;
+    if (!ReadInt4(ini, section, Key("sprite%d", i), v)) return false;
     const int32_t kind = v[2];
     const int32_t set = v[3];
     if (!InRange(ini, section, Key("sprite%d", i), "kind", kind, 0, kObjectHandlerCount - 1) ||
         !InRange(ini, section, Key("sprite%d", i), "set", set, 0, kObjectSetCount - 1)) {
-      return 0;
+      return false;
     }
     GameObject& object = roundPool[i + 1];
     object.Init(Record(kind, v[0], v[1], &objectSprites[set], &objectAnims[set]));
@@ -388,42 +397,47 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
       bossHp = object.hp;
     }
   }
+  return true;
+}
 
-  // Placed items.
+bool PlaceItems(IniFile& ini, const std::string& section) {
   for (GameObject& item : itemPool) {
     item.active = 0;
     item.kind = -1;
   }
   int32_t itemCount = 0;
-  if (!ReadCount(ini, section, "item", kItemPoolSize, &itemCount)) return 0;
+  if (!ReadCount(ini, section, "item", kItemPoolSize, &itemCount)) return false;
   for (int32_t i = 0; i < itemCount; ++i) {
     int v[4] = {};
     int type[2] = {};
     if (!ReadInt4(ini, section, Key("Item%d", i), v) || !ReadInt2(ini, section, Key("Itemtype%d", i), type)) {
-      return 0;
+      return false;
     }
     const int32_t set = v[3];
-    if (!InRange(ini, section, Key("Item%d", i), "set", set, 0, kItemTypeCapacity - 1)) return 0;
+    if (!InRange(ini, section, Key("Item%d", i), "set", set, 0, kItemTypeCapacity - 1)) return false;
     GameObject& item = itemPool[i];
     item.Init(Record(0, v[0], v[1], &itemSpriteSets[set].sprites, &itemSpriteSets[set].animations));
     item.dropItem = v[2];
     item.itemType = type[0];
     itemPoolInitial[i] = item;
   }
+  return true;
+}
 
-  // Map objects: the stage gimmicks.
+// Map objects: the stage gimmicks.
+bool PlaceMapObjects(IniFile& ini, const std::string& section) {
   int32_t mapObjects = 0;
-  if (!ReadCount(ini, section, "mapobj", kMapObjectPoolSize, &mapObjects)) return 0;
+  if (!ReadCount(ini, section, "mapobj", kMapObjectPoolSize, &mapObjects)) return false;
   mapObjectCount = mapObjects;
   for (int32_t i = 0; i < mapObjects; ++i) mapObjectPool[i].active = 0;
   for (int32_t i = 0; i < mapObjects; ++i) {
     int v[4] = {};
     int limits[2] = {};
     if (!ReadInt4(ini, section, Key("mapobj%d", i), v) || !ReadInt2(ini, section, Key("mapobjpos%d", i), limits)) {
-      return 0;
+      return false;
     }
     const int32_t set = v[3];
-    if (!InRange(ini, section, Key("mapobj%d", i), "set", set, 0, kMapObjectSetCount - 1)) return 0;
+    if (!InRange(ini, section, Key("mapobj%d", i), "set", set, 0, kMapObjectSetCount - 1)) return false;
     GameObject& object = mapObjectPool[i];
     object.Init(Record(v[2], v[0], v[1], &mapObjectSprites[set], &mapObjectAnims[set]));
     object.paramX = limits[0];
@@ -431,90 +445,128 @@ int32_t LoadRoundObjects(int32_t stage, int32_t round) {
     object.mapObject = (v[2] >= 0 && v[2] <= 2) ? 1 : 0;
     mapObjectPoolInitial[i] = object;
   }
+  return true;
+}
 
-  // Map effects: lights, covers, doors and barriers.
+// Map effects: lights, covers, doors and barriers.
+bool PlaceMapEffects(IniFile& ini, const std::string& section) {
   int32_t mapEffects = 0;
-  if (!ReadCount(ini, section, "mapeffect", kMapEffectPoolSize, &mapEffects)) return 0;
+  if (!ReadCount(ini, section, "mapeffect", kMapEffectPoolSize, &mapEffects)) return false;
   for (int32_t i = 0; i < mapEffects; ++i) {
     int v[4] = {};
-    if (!ReadInt4(ini, section, Key("mapeffect%d", i), v)) return 0;
+    if (!ReadInt4(ini, section, Key("mapeffect%d", i), v)) return false;
     const int32_t set = v[3];
-    if (!InRange(ini, section, Key("mapeffect%d", i), "set", set, 0, kMapEffectSetCount - 1)) return 0;
+    if (!InRange(ini, section, Key("mapeffect%d", i), "set", set, 0, kMapEffectSetCount - 1)) return false;
     GameObject& object = mapEffectPool[i];
     object.Init(Record(v[2], v[0], v[1], &mapEffectSprites[set], &mapEffectAnims[set]));
     if (v[2] == 1) object.specialTimer = 5;
     object.airborne = (v[2] == 2 || v[2] == 3 || v[2] == 7) ? 0 : 1;
   }
+  return true;
+}
 
-  // Ambient objects the round places itself.
+// Ambient objects the round places itself: drops, bats and lamps.
+bool PlaceAmbientObjects(IniFile& ini, const std::string& section) {
   if (ambientWater != 0 && !LoadAmbientObjects(ini, section, "water", "water%d", waterDropPool, kWaterDropPoolSize,
                                                &waterSprites, &waterAnims, true)) {
-    return 0;
+    return false;
   }
   if (ambientBat != 0 &&
       !LoadAmbientObjects(ini, section, "bat", "bat%d", batPool, kBatPoolSize, &batSprites, &batAnims, false)) {
-    return 0;
+    return false;
   }
   if (ambientLamp != 0 &&
       !LoadAmbientObjects(ini, section, "lamp", "lamp%d", lampPool, kLampPoolSize, &lampSprites, &lampAnims, false)) {
-    return 0;
+    return false;
   }
+  return true;
+}
 
-  // Placed objects of the map's object layer: decorations and traps.
+// Placed objects of the map's object layer: decorations and traps.
+bool PlaceMapLayerObjects(const char* mapName) {
   mapFileObjectCount = 0;
   decorCount = 0;
-  if (const MapLayer* layer = stageMap.GetLayer(objectLayer - 1); layer != nullptr && layer->GetObjects() != nullptr) {
-    const int32_t placed = layer->GetObjectCount();
-    int32_t decorations = 0;
-    for (int32_t i = 0; i < placed; ++i) {
-      const int32_t kind = layer->GetObjects()[i].kind;
-      if (kind >= kDecorKindFirst && kind <= kDecorKindLast) ++decorations;
-    }
-    if (decorations > kDecorPoolSize || placed - decorations > kTrapPoolSize) {
-      NoteLoadError(std::string("Data//Map//") + mapName,
-                    "its object layer places more decorations or traps than the round holds");
-      return 0;
-    }
-    mapFileObjectCount = placed;
-    for (int32_t i = 0; i < placed; ++i) {
-      const GameObject& source = layer->GetObjects()[i];
-      GameObject* target = nullptr;
-      if (source.kind >= kDecorKindFirst && source.kind <= kDecorKindLast) {
-        target = &decorPool[decorCount++];
-      } else {
-        target = &trapPool[i - decorCount];
-      }
-      *target = source;
-      target->active = 1;
-      target->animCounter = 10;
-      target->auxA = 0;
-      target->carryIndex = 0;
-      target->airborne = 1;
-      target->actionFlag = 0;
-      target->shield = 0;
-    }
+  const MapLayer* layer = stageMap.GetLayer(objectLayer - 1);
+  if (layer == nullptr || layer->GetObjects() == nullptr) return true;
+  const int32_t placed = layer->GetObjectCount();
+  int32_t decorations = 0;
+  for (int32_t i = 0; i < placed; ++i) {
+    const int32_t kind = layer->GetObjects()[i].kind;
+    if (kind >= kDecorKindFirst && kind <= kDecorKindLast) ++decorations;
   }
+  if (decorations > kDecorPoolSize || placed - decorations > kTrapPoolSize) {
+    NoteLoadError(std::string("Data//Map//") + mapName,
+                  "its object layer places more decorations or traps than the round holds");
+    return false;
+  }
+  mapFileObjectCount = placed;
+  for (int32_t i = 0; i < placed; ++i) {
+    const GameObject& source = layer->GetObjects()[i];
+    GameObject* target = nullptr;
+    if (source.kind >= kDecorKindFirst && source.kind <= kDecorKindLast) {
+      target = &decorPool[decorCount++];
+    } else {
+      target = &trapPool[i - decorCount];
+    }
+    *target = source;
+    target->active = 1;
+    target->animCounter = 10;
+    target->auxA = 0;
+    target->carryIndex = 0;
+    target->airborne = 1;
+    target->actionFlag = 0;
+    target->shield = 0;
+  }
+  return true;
+}
 
+bool ReadRoundMusicName(IniFile& ini, const std::string& section) {
   char music[IniFile::kStringSize] = {};
-  if (ini.RequireDataName(section, "bgmname", music) != 1) return 0;
+  if (ini.RequireDataName(section, "bgmname", music) != 1) return false;
   std::snprintf(roundMusicName, sizeof roundMusicName, "%s", music);
+  return true;
+}
 
-  if (underwaterRound != 0) {
-    ClearBubbleEmitters();
-    bubbleSourceCount = 0;
-    IniFile spore;
-    if (spore.Open("Data//Ini//Spore.ini", IniFile::kModeMemory) == 0) return 0;
-    int sources = 0;
-    if (spore.GetInt(section, "nbubble", &sources) != 1) sources = 0;
-    if (!InRange(spore, section, "nbubble", "count", sources, 0, kBubbleSourceCount)) return 0;
-    for (int32_t i = 0; i < sources; ++i) {
-      int point[2] = {};
-      if (!ReadInt2(spore, section, Key("bubble%02d", i), point)) return 0;
-      bubbleSources[i].x = point[0];
-      bubbleSources[i].y = point[1];
-    }
-    bubbleSourceCount = sources;
+// Where an underwater round's bubbles rise from.
+bool ReadBubbleSources(const std::string& section) {
+  ClearBubbleEmitters();
+  bubbleSourceCount = 0;
+  IniFile spore;
+  if (spore.Open("Data//Ini//Spore.ini", IniFile::kModeMemory) == 0) return false;
+  int sources = 0;
+  if (spore.GetInt(section, "nbubble", &sources) != 1) sources = 0;
+  if (!InRange(spore, section, "nbubble", "count", sources, 0, kBubbleSourceCount)) return false;
+  for (int32_t i = 0; i < sources; ++i) {
+    int point[2] = {};
+    if (!ReadInt2(spore, section, Key("bubble%02d", i), point)) return false;
+    bubbleSources[i].x = point[0];
+    bubbleSources[i].y = point[1];
   }
+  bubbleSourceCount = sources;
+  return true;
+}
+
+}  // namespace
+
+int32_t LoadRoundObjects(int32_t stage, int32_t round) {
+  const std::string section = RoundSection(stage, round);
+  IniFile ini;
+  if (ini.Open(kRoundIni, IniFile::kModeMemory) == 0) return 0;
+  int limit = 0;
+  if (!ReadInt(ini, section, "limittime", &limit)) return 0;
+  timeLimit = limit;
+
+  char mapName[IniFile::kStringSize] = {};
+  if (!LoadRoundMap(ini, section, mapName)) return 0;
+  ClearShotsAndEffects();
+  if (!ReadQuotasAndLayer(ini, section)) return 0;
+  int walkTarget[2] = {0, 0};
+  if (!PlacePlayer(ini, section, walkTarget) || !PlaceRoundSprites(ini, section, walkTarget) ||
+      !PlaceItems(ini, section) || !PlaceMapObjects(ini, section) || !PlaceMapEffects(ini, section) ||
+      !PlaceAmbientObjects(ini, section) || !PlaceMapLayerObjects(mapName) || !ReadRoundMusicName(ini, section)) {
+    return 0;
+  }
+  if (underwaterRound != 0 && !ReadBubbleSources(section)) return 0;
   return 1;
 }
 
