@@ -201,8 +201,185 @@ void RestartAfterDeath() {
   timeLeft = 0;
 }
 
-int32_t PlayRoundScene() {
-  int32_t result = SceneQuit;
+namespace {
+
+// Menus and screens opened from the round; each takes the rest of its pass.
+
+// The save menu the last frame asked for (a save point or the debug key).
+void RunSaveMenu(int32_t& result) {
+  saveRequested = 0;
+  StopSoundEffect(kSoundSaveHint);
+  SetActionMergeMode(1);
+  const int32_t r = roundScenes.fileMenuScene(0);
+  if (r == SceneSaveChosen) {
+    // Only a save that was written costs a stock of slot 3; a menu opened
+    // without one (the debug key) leaves the stocks at 0.
+    if (WriteSaveFile(savePath, 0) == 0) {
+      plat::MessageBox("Save game failed !!!", "Error");
+    } else if (runState.itemStock[3] > 0) {
+      --runState.itemStock[3];
+      --runState.itemTotal;
+    }
+  } else if (r == SceneQuit || r == SceneLoadFailed) {
+    result = r;
+    leaveRound = 1;
+  } else if (r == SceneCancelled) {
+    RestartRoundMusic();
+  }
+  SetActionMergeMode(0);
+}
+
+// A game chosen in a menu over the round replaces the round.
+void LeaveForLoadedGame(int32_t& result) {
+  loadPending = 1;
+  autoSaveArmed = 0;
+  result = SceneGameLoaded;
+  leaveRound = 1;
+}
+
+// The main menu over the round: on cancel, or when a load is pending.
+void RunMainMenu(int32_t& result) {
+  StopAllSounds();
+  SetActionMergeMode(1);
+  const int32_t r = roundScenes.mainMenuScene(1);
+  if (EndsRound(r)) {
+    result = r;
+    leaveRound = 1;
+    return;
+  }
+  if (r == SceneGameLoaded) {
+    LeaveForLoadedGame(result);
+    return;
+  }
+  if (r == SceneResume) RestartRoundMusic();
+  SetActionMergeMode(0);
+}
+
+// The tutorial stills, on F1.
+void RunStillViewer(int32_t& result) {
+  StopSoundEffect(kSoundSaveHint);
+  SetActionMergeMode(1);
+  const int32_t r = roundScenes.viewStillScene(0);
+  if (r != SceneDone) {
+    result = r;
+    leaveRound = 1;
+    return;
+  }
+  RestartRoundMusic();
+  SetActionMergeMode(0);
+}
+
+// The special attacks' cut-scenes; no shot outlives them.
+void RunRequestedSpecialAttacks() {
+  if (specialAttackA != 0) {
+    FreeProjectilesAndTheirEffects();
+    roundScenes.runSpecialAttackA();
+    specialAttackA = 0;
+  }
+  if (specialAttackB != 0) {
+    FreeProjectilesAndTheirEffects();
+    roundScenes.runSpecialAttackB();
+    specialAttackB = 0;
+  }
+}
+
+// The stage's bonus game.
+void RunBonusGame(int32_t& result) {
+  bonusGameRequested = 0;
+  StopAllSounds();
+  const int32_t game = ((runState.stage % 3) + 3) % 3;
+  const int32_t r = roundScenes.bonusGames[game]();
+  if (EndsRound(r)) {
+    result = r;
+    leaveRound = 1;
+  } else if (r == SceneGameLoaded) {
+    LeaveForLoadedGame(result);
+  } else if (r == SceneResume || r == SceneDone) {
+    RestartRoundMusic();
+  }
+}
+
+// After a death: the round starts again while lives are left; false when the
+// game is over.
+bool RestartOrEndAfterDeath(int32_t& result) {
+  InstallObjectHandlers();
+  roundPool[0].warned = 0;
+  RestoreChosenMusicVolume();
+  StopAllSounds();
+  if (runState.lives > 0) {
+    RestartAfterDeath();
+    PlaySoundEffect(kSoundRestart, 0);
+    return true;
+  }
+  GameOverReset();
+  result = SceneGameOver;
+  leaveRound = 1;
+  return false;
+}
+
+// A won round; a boss run goes on with its next stage's boss round.
+void LeaveClearedRound(int32_t& result) {
+  if (bossRun != 0) {
+    runState.stage = bossRunStage;
+    if (bossRunStage == kLastBossRunStage) bossRun = 0;
+    runState.round = 2;
+    noSaveRound = 1;
+  }
+  result = SceneRoundCleared;
+  leaveRound = 1;
+}
+
+// One frame of play, drawn and paced; a save point reached in the player's
+// step opens the save menu before the rest of the frame.
+void PlayFrame() {
+  roundFrameSteps.playerControl();
+  if (saveRequested != 0) return;
+  roundFrameSteps.playerShadow();
+  roundFrameSteps.dispatchHandlers();
+  roundFrameSteps.scrollCamera();
+  roundFrameSteps.worldSystems();
+
+  ++frameCounter;
+  if (musicPlayer.IsReady() != 0) musicPlayer.PumpEvents();
+  if (stageRenderer != nullptr) stageRenderer();
+  PresentFrame();
+  frameTimer.WaitFrame();
+}
+
+// One pass of the round loop: a menu or screen that was asked for, or a frame
+// of play. True when the round ends at once, without another message pump.
+bool RunRoundPass(int32_t& result) {
+  shadowCount = 0;
+  if (saveRequested != 0) {
+    RunSaveMenu(result);
+    return false;
+  }
+  if (noSaveRound == 0) RespawnOffscreenEnemies();
+  if (playing == 1 && (WasActionPressed(ActionCancel) != 0 || loadPending != 0)) {
+    RunMainMenu(result);
+    return false;
+  }
+  if (ConsumeKeyPress(kScanF1) != 0) {
+    RunStillViewer(result);
+    return false;
+  }
+  RunRequestedSpecialAttacks();
+  if (bonusGameRequested != 0) {
+    RunBonusGame(result);
+    return false;
+  }
+  if (debugMode != 0 && RunDebugKeys()) return false;
+  if (playerDead != 0 && !RestartOrEndAfterDeath(result)) return true;
+  BossRoundEnd();
+  if (roundCleared != 0) {
+    LeaveClearedRound(result);
+    return true;
+  }
+  PlayFrame();
+  return false;
+}
+
+void BeginRoundScene() {
   if (skipIntros == 0) AutoSaveToSlot0();
   leaveRound = 0;
   frameTimer.SetFps(60);
@@ -212,7 +389,22 @@ int32_t PlayRoundScene() {
   actionLock = 0;
   playing = 1;
   bonusGameRequested = 0;
+}
 
+void EndRoundScene() {
+  playing = 0;
+  SetActionMergeMode(1);
+  frameTimer.Reset();
+  UnloadRound();
+  stageMap.Free();
+  frameCounter = 0;
+}
+
+}  // namespace
+
+int32_t PlayRoundScene() {
+  int32_t result = SceneQuit;
+  BeginRoundScene();
   for (;;) {
     const PumpResult pump = PumpScreenMessages();
     if (pump == PumpResult::Quit) {
@@ -221,150 +413,8 @@ int32_t PlayRoundScene() {
     }
     if (leaveRound != 0) break;
     if (pump == PumpResult::Inactive) continue;
-    shadowCount = 0;
-
-    if (saveRequested != 0) {
-      saveRequested = 0;
-      StopSoundEffect(kSoundSaveHint);
-      SetActionMergeMode(1);
-      const int32_t r = roundScenes.fileMenuScene(0);
-      if (r == SceneSaveChosen) {
-        // Only a save that was written costs a stock of slot 3; a menu opened
-        // without one (the debug key) leaves the stocks at 0.
-        if (WriteSaveFile(savePath, 0) == 0) {
-          plat::MessageBox("Save game failed !!!", "Error");
-        } else if (runState.itemStock[3] > 0) {
-          --runState.itemStock[3];
-          --runState.itemTotal;
-        }
-      } else if (r == SceneQuit || r == SceneLoadFailed) {
-        result = r;
-        leaveRound = 1;
-      } else if (r == SceneCancelled) {
-        RestartRoundMusic();
-      }
-      SetActionMergeMode(0);
-      continue;
-    }
-
-    if (noSaveRound == 0) RespawnOffscreenEnemies();
-
-    if (playing == 1 && (WasActionPressed(ActionCancel) != 0 || loadPending != 0)) {
-      StopAllSounds();
-      SetActionMergeMode(1);
-      const int32_t r = roundScenes.mainMenuScene(1);
-      if (EndsRound(r)) {
-        result = r;
-        leaveRound = 1;
-        continue;
-      }
-      if (r == SceneGameLoaded) {
-        loadPending = 1;
-        autoSaveArmed = 0;
-        result = SceneGameLoaded;
-        leaveRound = 1;
-        continue;
-      }
-      if (r == SceneResume) RestartRoundMusic();
-      SetActionMergeMode(0);
-      continue;
-    }
-
-    if (ConsumeKeyPress(kScanF1) != 0) {
-      StopSoundEffect(kSoundSaveHint);
-      SetActionMergeMode(1);
-      const int32_t r = roundScenes.viewStillScene(0);
-      if (r != SceneDone) {
-        result = r;
-        leaveRound = 1;
-        continue;
-      }
-      RestartRoundMusic();
-      SetActionMergeMode(0);
-      continue;
-    }
-
-    if (specialAttackA != 0) {
-      FreeProjectilesAndTheirEffects();
-      roundScenes.runSpecialAttackA();
-      specialAttackA = 0;
-    }
-    if (specialAttackB != 0) {
-      FreeProjectilesAndTheirEffects();
-      roundScenes.runSpecialAttackB();
-      specialAttackB = 0;
-    }
-
-    if (bonusGameRequested != 0) {
-      bonusGameRequested = 0;
-      StopAllSounds();
-      const int32_t game = ((runState.stage % 3) + 3) % 3;
-      const int32_t r = roundScenes.bonusGames[game]();
-      if (EndsRound(r)) {
-        result = r;
-        leaveRound = 1;
-      } else if (r == SceneGameLoaded) {
-        loadPending = 1;
-        autoSaveArmed = 0;
-        result = SceneGameLoaded;
-        leaveRound = 1;
-      } else if (r == SceneResume || r == SceneDone) {
-        RestartRoundMusic();
-      }
-      continue;
-    }
-
-    if (debugMode != 0 && RunDebugKeys()) continue;
-
-    if (playerDead != 0) {
-      InstallObjectHandlers();
-      roundPool[0].warned = 0;
-      RestoreChosenMusicVolume();
-      StopAllSounds();
-      if (runState.lives > 0) {
-        RestartAfterDeath();
-        PlaySoundEffect(kSoundRestart, 0);
-      } else {
-        GameOverReset();
-        result = SceneGameOver;
-        leaveRound = 1;
-        break;
-      }
-    }
-
-    BossRoundEnd();
-
-    if (roundCleared != 0) {
-      if (bossRun != 0) {
-        runState.stage = bossRunStage;
-        if (bossRunStage == kLastBossRunStage) bossRun = 0;
-        runState.round = 2;
-        noSaveRound = 1;
-      }
-      result = SceneRoundCleared;
-      leaveRound = 1;
-      break;
-    }
-
-    roundFrameSteps.playerControl();
-    if (saveRequested != 0) continue;
-    roundFrameSteps.playerShadow();
-    roundFrameSteps.dispatchHandlers();
-    roundFrameSteps.scrollCamera();
-    roundFrameSteps.worldSystems();
-
-    ++frameCounter;
-    if (musicPlayer.IsReady() != 0) musicPlayer.PumpEvents();
-    if (stageRenderer != nullptr) stageRenderer();
-    PresentFrame();
-    frameTimer.WaitFrame();
+    if (RunRoundPass(result)) break;
   }
-
-  playing = 0;
-  SetActionMergeMode(1);
-  frameTimer.Reset();
-  UnloadRound();
-  stageMap.Free();
-  frameCounter = 0;
+  EndRoundScene();
   return result;
 }
