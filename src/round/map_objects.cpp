@@ -12,14 +12,10 @@
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/run_state.h"
+#include "shell/sound_ids.h"
 #include "sprites/game_object.h"
 
 namespace {
-
-constexpr int32_t kSoundCannon = 30;
-constexpr int32_t kSoundGrab = 31;
-constexpr int32_t kSoundSwallow = 44;
-constexpr int32_t kSoundWind = 45;
 
 // A bounce between two limits: at or below the lower limit the direction
 // becomes 0 (increasing), at or above the upper one 1 (decreasing); then one
@@ -100,7 +96,7 @@ void MoveCrumbling(GameObject& object) {
 // Updrafts and fans light their looped effect once.
 void LightUpdraft(GameObject& object) {
   if (object.carryIndex == 0) {
-    SpawnEffect(kEffectLoop, object.x, object.y - 60, 21, 1);
+    SpawnEffect(kEffectLoop, object.x, object.y - 60, kEffectUpdraft, 1);
     object.carryIndex = 1;
   }
 }
@@ -108,7 +104,7 @@ void LightUpdraft(GameObject& object) {
 void LightWindFan(GameObject& object) {
   object.mirror = 1;
   if (object.carryIndex == 0) {
-    SpawnEffect(kEffectLoop, object.x - 20, object.y - 100, 22, 1);
+    SpawnEffect(kEffectLoop, object.x - 20, object.y - 100, kEffectWindGust, 1);
     object.carryIndex = 1;
   }
 }
@@ -125,11 +121,11 @@ void MoveGrabber(GameObject& object) {
     }
   }
   if (s == 13) {
-    SpawnEffect(kEffectOnce, object.targetX, object.targetY, 30, 0);
-    PlaySoundEffect(kSoundGrab, 1);
+    SpawnEffect(kEffectOnce, object.targetX, object.targetY, kEffectGrabberCatch, 0);
+    PlaySoundEffect(kSoundWhoosh, 1);
   }
   if (s == 15) {
-    StopSoundEffect(kSoundGrab);
+    StopSoundEffect(kSoundWhoosh);
     PlaySoundEffect(kSoundSwallow, 1);
     SwallowCaught(object);
   }
@@ -141,8 +137,8 @@ void MoveSnapTrap(GameObject& object) {
   if (object.busy == 0) return;
   const int32_t s = object.GetCurrentSprite();
   if (s == 11) {
-    SpawnEffect(kEffectOnce, object.targetX, object.targetY - 80, 45, 0);
-    PlaySoundEffect(kSoundGrab, 0);
+    SpawnEffect(kEffectOnce, object.targetX, object.targetY - 80, kEffectTrapSnap, 0);
+    PlaySoundEffect(kSoundWhoosh, 0);
   }
   if (p.state == kStateGrabbedByMap) {
     if (s >= 11) {
@@ -247,17 +243,17 @@ void EndOfOpening(GameObject& object) {
       object.SetAnimation(0);
       break;
     case kMapObjDropper:
-      SpawnProjectile(23, object.x, object.y + 50, object.x, 600, 0, 1);
+      SpawnProjectile(kShotBulletB, object.x, object.y + 50, object.x, 600, 0, 1);
       object.SetAnimation(0);
       PlaySoundEffect(kSoundCannon, 0);
       break;
     case kMapObjCannonRight:
-      SpawnProjectile(23, object.x + 90, object.y + 26, 800, object.y + 26, 0, 1);
+      SpawnProjectile(kShotBulletB, object.x + 90, object.y + 26, 800, object.y + 26, 0, 1);
       object.SetAnimation(0);
       PlaySoundEffect(kSoundCannon, 0);
       break;
     case kMapObjCannonLeft:
-      SpawnProjectile(23, object.x - 90, object.y + 26, 0, object.y + 26, 0, 1);
+      SpawnProjectile(kShotBulletB, object.x - 90, object.y + 26, 0, object.y + 26, 0, 1);
       object.SetAnimation(0);
       PlaySoundEffect(kSoundCannon, 0);
       break;
@@ -534,15 +530,15 @@ void Cannon(GameObject& object) {
   switch (object.kind) {
     case kMapObjDropper:
       if (p.x != object.x) return;
-      SpawnEffect(kEffectOnce, object.x, object.y, 51, 1);
+      SpawnEffect(kEffectOnce, object.x, object.y, kEffectDropperMuzzle, 1);
       break;
     case kMapObjCannonRight:
       if (p.y - 40 != object.y) return;
-      SpawnEffect(kEffectOnce, object.x + 68, object.y, 52, 1);
+      SpawnEffect(kEffectOnce, object.x + 68, object.y, kEffectCannonMuzzle, 1);
       break;
     default: {
       if (p.y - 40 != object.y) return;
-      const int slot = SpawnEffect(kEffectOnce, object.x - 68, object.y, 52, 1);
+      const int slot = SpawnEffect(kEffectOnce, object.x - 68, object.y, kEffectCannonMuzzle, 1);
       if (slot >= 0) effectPool[slot].mirror = 1;
       break;
     }

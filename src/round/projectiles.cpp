@@ -12,6 +12,7 @@
 #include "round/pools.h"
 #include "round/run_state.h"
 #include "shell/common_resources.h"
+#include "shell/sound_ids.h"
 
 int32_t hookReturning = 0;
 int32_t chainLinkCount = 0;
@@ -55,15 +56,15 @@ void Bounce(GameObject& shot, int dx, int32_t floor, int32_t power, int sound, b
 }
 
 void Blast(GameObject& shot) {
-  SpawnEffect(kEffectOnce, shot.x, shot.y, 35, 1);
+  SpawnEffect(kEffectOnce, shot.x, shot.y, kEffectBlast, 1);
   if (roundPool[0].invulnerable == 0) {
     AreaHit(plat::Rect{shot.rect.left - 70, shot.rect.top, shot.rect.right + 70, shot.rect.bottom}, 0);
   }
-  RestartSoundEffect(42, 0);
+  RestartSoundEffect(kSoundBlast, 0);
 }
 
 void Impact(const GameObject& shot, int animation, bool mirrored) {
-  const int e = SpawnEffect(kEffectOnce, shot.x, shot.y, 25, 1);
+  const int e = SpawnEffect(kEffectOnce, shot.x, shot.y, kEffectShotImpact, 1);
   if (e < 0) return;
   effectPool[e].SetAnimation(animation);
   if (mirrored) effectPool[e].mirror = 1;
@@ -114,8 +115,8 @@ void FallingVolleyShot(GameObject& shot, int pull, bool repeat) {
   Fall(shot, 6, pull);
   if (shot.y < 440) return;
   EndProjectile(shot);
-  SpawnEffect(kEffectOnce, shot.x, shot.y, 13, 1);
-  RestartSoundEffect(36, 0);
+  SpawnEffect(kEffectOnce, shot.x, shot.y, kEffectLandingDust, 1);
+  RestartSoundEffect(kSoundThump, 0);
   if (!repeat) return;
   if (volleyRepeat == 3) {
     volleyRepeat = 0;
@@ -164,8 +165,8 @@ void MoveDroppedBomb(GameObject& shot, int, uint16_t) {
   Fall(shot, 10, 1);
   if (shot.y > shot.targetY) {
     EndProjectile(shot);
-    SpawnEffect(kEffectOnce, shot.x, shot.y, 17, 1);
-    PlaySoundEffect(41, 0);
+    SpawnEffect(kEffectOnce, shot.x, shot.y, kEffectBombBurst, 1);
+    PlaySoundEffect(kSoundExplosion, 0);
   }
 }
 
@@ -177,7 +178,7 @@ void MoveStraight(GameObject& shot, int, uint16_t) {
 
 void MoveBouncer(GameObject& shot, int, uint16_t) {
   shot.SetAnimation(shot.kind);
-  Bounce(shot, 4, 450, 80, 36, true);
+  Bounce(shot, 4, 450, 80, kSoundThump, true);
 }
 
 // Boss 1's rising volley: up by its power until it leaves the top.
@@ -193,7 +194,7 @@ void MoveVolleyDrop(GameObject& shot, int, uint16_t) {
   if (laneRound != 0) {
     if (AimArrived(shot, 8)) EndProjectile(shot);
   } else {
-    FallingVolleyShot(shot, 1, shot.kind == 10);
+    FallingVolleyShot(shot, 1, shot.kind == kShotVolleyFallFirst);
   }
 }
 
@@ -201,7 +202,7 @@ void MoveVolleyDrop(GameObject& shot, int, uint16_t) {
 void MoveVolleyBouncer(GameObject& shot, int, uint16_t) {
   ShowKind(shot);
   if (laneRound != 0) {
-    Bounce(shot, 8, LaneFloor(shot.layer), 40, 36, false);
+    Bounce(shot, 8, LaneFloor(shot.layer), 40, kSoundThump, false);
   } else {
     FallingVolleyShot(shot, 2, false);
   }
@@ -214,7 +215,7 @@ void MoveTrailing(GameObject& shot, int, uint16_t startAttr) {
   shot.chargeCount += 1;
   if (shot.chargeCount >= 5) {
     shot.chargeCount = 0;
-    SpawnEffect(kEffectOnce, shot.x, shot.y, 11, 0);
+    SpawnEffect(kEffectOnce, shot.x, shot.y, kEffectChargeTrail, 0);
   }
   if (AimArrived(shot, 14) || startAttr != 0) EndProjectile(shot);
 }
@@ -287,14 +288,14 @@ void MoveBoomerang(GameObject& shot, int, uint16_t) {
   ShowKind(shot);
   if (shot.busy == 0) {
     SetVelocityToward(&shot, 4, 12);
-    shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, 48, 1);
+    shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, kEffectSpinAura, 1);
     shot.targetX = shot.x;
     shot.targetY = shot.y;
     shot.busy = 1;
     shot.walkSpeed = 1;
   }
   if (shot.walkSpeed == 1) {
-    PlaySoundEffect(53, 0);
+    PlaySoundEffect(kSoundSpinShot, 0);
     shot.x += shot.velX;
     shot.y += shot.velY;
     if (LeftMapRect(shot)) {
@@ -306,7 +307,7 @@ void MoveBoomerang(GameObject& shot, int, uint16_t) {
     }
   } else {
     const bool back = AimArrived(shot, 4);
-    PlaySoundEffect(53, 0);
+    PlaySoundEffect(kSoundSpinShot, 0);
     if (back || (shot.invulnerable != 0 && LeftMapRect(shot))) {
       EndProjectile(shot);
       return;
@@ -324,7 +325,7 @@ void MoveCharger(GameObject& shot, int, uint16_t) {
     if (shot.x < player.x || (player.y - 60 < shot.y && shot.y < player.y - 20)) {
       shot.x += 70;
       shot.busy = 1;
-      shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, 47, 1);
+      shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x, shot.y, kEffectDashAura, 1);
     }
   } else {
     shot.x -= 10;
@@ -347,7 +348,7 @@ void MoveDrifter(GameObject& shot, int, uint16_t) {
     shot.targetY = shot.y;
     shot.busy = 1;
   }
-  PlaySoundEffect(55, 0);
+  PlaySoundEffect(kSoundDriftShot, 0);
   shot.x += shot.velX;
   shot.y += shot.velY;
   if (LeftMapRect(shot)) EndProjectile(shot);
@@ -366,7 +367,7 @@ void MoveWithAura(GameObject& shot, int, uint16_t) {
   ShowKind(shot);
   if (shot.busy == 0) {
     const int32_t offset = shot.mirror != 0 ? 100 : -100;
-    shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x + offset, shot.y + 7, 50, 1);
+    shot.linkedEffect = SpawnEffect(kEffectLoop, shot.x + offset, shot.y + 7, kEffectTether, 1);
     if (shot.linkedEffect >= 0) {
       effectPool[shot.linkedEffect].walkSpeed = offset;
       effectPool[shot.linkedEffect].mirror = shot.mirror;
@@ -374,7 +375,7 @@ void MoveWithAura(GameObject& shot, int, uint16_t) {
     shot.busy = 1;
   }
   const bool arrived = AimArrived(shot, 10);
-  PlaySoundEffect(32, 0);
+  PlaySoundEffect(kSoundHook, 0);
   if (shot.linkedEffect >= 0 && shot.linkedEffect < kEffectPoolSize) {
     GameObject& aura = effectPool[shot.linkedEffect];
     aura.x = shot.x + aura.walkSpeed;
@@ -384,48 +385,48 @@ void MoveWithAura(GameObject& shot, int, uint16_t) {
   }
 }
 
-constexpr int kShotKindCount = 46;
+constexpr int kShotKindCount = kShotRainLast + 1;
 
-// Kind 34 has no rule.
+// Kind 34 (between the drifting shot and the hook) has no rule.
 constexpr std::array<ShotRule, kShotKindCount> kShotRules = [] {
   std::array<ShotRule, kShotKindCount> rules{};
-  rules[0] = MoveAimed<4>;
-  rules[1] = MoveDroppedBomb;
-  rules[2] = MovePlayerShot<10, 0, true>;
-  rules[3] = MovePlayerShot<10, 1, false>;
-  rules[4] = MoveStraight;
-  rules[5] = MoveBouncer;
-  for (int kind = 6; kind <= 9; ++kind) rules[kind] = MoveRising;
-  rules[10] = MoveVolleyDrop;
-  rules[11] = MoveVolleyBouncer;
-  rules[12] = MoveVolleyBouncer;
-  rules[13] = MoveVolleyDrop;
-  rules[14] = MoveTrailing;
-  rules[15] = MovePlayerShot<11, 2, true>;
-  rules[16] = MovePlayerShot<11, 3, false>;
-  rules[17] = MovePlayerShot<12, 4, true>;
-  rules[18] = MovePlayerShot<12, 5, false>;
-  rules[19] = MoveStanding;
-  rules[20] = MoveStanding;
-  rules[21] = MoveFallingBlast;
-  rules[22] = MoveStraight;
-  rules[23] = MoveStraight;
-  rules[24] = MoveHoming;
-  rules[25] = MoveHomingBlast;
-  rules[26] = MoveStraight;
-  rules[27] = MoveSinkingMine;
-  rules[28] = MoveMarkedHomingBlast;
-  rules[29] = MoveOnCue;
-  rules[30] = MoveAimed<2>;
-  rules[31] = MoveBoomerang;
-  rules[32] = MoveCharger;
-  rules[33] = MoveDrifter;
-  for (int kind = 35; kind <= 37; ++kind) rules[kind] = MoveHook;
-  rules[38] = MoveAimed<10>;
-  rules[39] = MoveAimed<10>;
-  rules[40] = MoveRoller;
-  rules[41] = MoveWithAura;
-  for (int kind = 42; kind <= 45; ++kind) rules[kind] = MoveAimed<8>;
+  rules[kShotGunnerBullet] = MoveAimed<4>;
+  rules[kShotBomb] = MoveDroppedBomb;
+  rules[kShotPlayerForward0] = MovePlayerShot<10, 0, true>;
+  rules[kShotPlayerUp0] = MovePlayerShot<10, 1, false>;
+  rules[kShotBoss1] = MoveStraight;
+  rules[kShotBoss1Bouncing] = MoveBouncer;
+  for (int kind = kShotVolleyRiseFirst; kind <= kShotVolleyRiseLast; ++kind) rules[kind] = MoveRising;
+  rules[kShotVolleyFallFirst] = MoveVolleyDrop;
+  rules[kShotVolleyBounceA] = MoveVolleyBouncer;
+  rules[kShotVolleyBounceB] = MoveVolleyBouncer;
+  rules[kShotVolleyFallLast] = MoveVolleyDrop;
+  rules[kShotCharged] = MoveTrailing;
+  rules[kShotPlayerForward1] = MovePlayerShot<11, 2, true>;
+  rules[kShotPlayerUp1] = MovePlayerShot<11, 3, false>;
+  rules[kShotPlayerForward2] = MovePlayerShot<12, 4, true>;
+  rules[kShotPlayerUp2] = MovePlayerShot<12, 5, false>;
+  rules[kShotWideBlast] = MoveStanding;
+  rules[kShotBrawlerBeam] = MoveStanding;
+  rules[kShotBlastBomb] = MoveFallingBlast;
+  rules[kShotBullet] = MoveStraight;
+  rules[kShotBulletB] = MoveStraight;
+  rules[kShotHoming] = MoveHoming;
+  rules[kShotHomingBlast] = MoveHomingBlast;
+  rules[kShotRiser] = MoveStraight;
+  rules[kShotSinker] = MoveSinkingMine;
+  rules[kShotDropperHoming] = MoveMarkedHomingBlast;
+  rules[kShotBossSlow] = MoveOnCue;
+  rules[kShotBoss2Rain] = MoveAimed<2>;
+  rules[kShotSpin] = MoveBoomerang;
+  rules[kShotDash] = MoveCharger;
+  rules[kShotDrift] = MoveDrifter;
+  for (int kind = kShotHookFirst; kind <= kShotHookLast; ++kind) rules[kind] = MoveHook;
+  rules[kShotBoss5] = MoveAimed<10>;
+  rules[kShotBoss6] = MoveAimed<10>;
+  rules[kShotBoss6Bouncing] = MoveRoller;
+  rules[kShotTethered] = MoveWithAura;
+  for (int kind = kShotRainFirst; kind <= kShotRainLast; ++kind) rules[kind] = MoveAimed<8>;
   return rules;
 }();
 
@@ -477,7 +478,7 @@ void UpdateProjectiles() {
       shot.animEnded = shot.Animate();
       shot.animCounter = 0;
     }
-    if (shot.kind == 19 || shot.kind == 20) {
+    if (shot.kind == kShotWideBlast || shot.kind == kShotBrawlerBeam) {
       const uint16_t ahead = tw > 0 ? TileAttrAt(shot.x + 125, shot.y) : 0;
       if (shot.animEnded != 0 || StopsShot(ahead)) {
         EndProjectile(shot);
@@ -498,28 +499,28 @@ void SpawnProjectileHitEffect(int kind, int slot) {
   if (slot < 0 || slot >= kProjectilePoolSize) return;
   GameObject& shot = projectilePool[slot];
   switch (kind) {
-    case 0:
-    case 22:
+    case kShotGunnerBullet:
+    case kShotBullet:
       if (noSaveRound != 0) {
         const GameObject& player = roundPool[0];
-        SpawnEffect(kEffectOnce, player.x, player.y - player.GetHotSpotY() / 2, 49, 1);
+        SpawnEffect(kEffectOnce, player.x, player.y - player.GetHotSpotY() / 2, kEffectPlayerHit, 1);
       }
       break;
-    case 1:
-      SpawnEffect(kEffectOnce, shot.x, shot.y, 17, 1);
-      PlaySoundEffect(41, 0);
+    case kShotBomb:
+      SpawnEffect(kEffectOnce, shot.x, shot.y, kEffectBombBurst, 1);
+      PlaySoundEffect(kSoundExplosion, 0);
       break;
-    case 21:
-    case 25:
-    case 27:
-    case 29:
-      SpawnEffect(kEffectOnce, shot.x, shot.y, 35, 1);
-      RestartSoundEffect(42, 0);
+    case kShotBlastBomb:
+    case kShotHomingBlast:
+    case kShotSinker:
+    case kShotBossSlow:
+      SpawnEffect(kEffectOnce, shot.x, shot.y, kEffectBlast, 1);
+      RestartSoundEffect(kSoundBlast, 0);
       break;
-    case 28:
-    case 32:
-      SpawnEffect(kEffectOnce, shot.x, shot.y, 35, 1);
-      RestartSoundEffect(42, 0);
+    case kShotDropperHoming:
+    case kShotDash:
+      SpawnEffect(kEffectOnce, shot.x, shot.y, kEffectBlast, 1);
+      RestartSoundEffect(kSoundBlast, 0);
       break;
     default:
       break;
@@ -533,16 +534,16 @@ void SpawnVolley(int attacker, int pattern) {
     int32_t x = roundPool[0].x;
     for (int i = 0; i < 4; ++i) {
       x += i * 40;
-      SpawnProjectile(10 + i, x, 0, from.x, 600, 0, 1);
+      SpawnProjectile(kShotVolleyFallFirst + i, x, 0, from.x, 600, 0, 1);
     }
   } else if (pattern == 1) {
     int32_t x = from.x - 30;
     const int32_t y = from.y - 120;
     for (int i = 0; i < 4; ++i) {
       x += i * 10;
-      SpawnProjectile(6 + i, x, y, from.x, 0, 40, 0);
+      SpawnProjectile(kShotVolleyRiseFirst + i, x, y, from.x, 0, 40, 0);
     }
-    PlaySoundEffect(28, 0);
+    PlaySoundEffect(kSoundVolley, 0);
   }
 }
 
@@ -559,7 +560,7 @@ int32_t HookThrower(const GameObject& hook) {
 int FindHookProjectile() {
   for (int slot = 0; slot < kProjectilePoolSize; ++slot) {
     const int32_t kind = projectilePool[slot].kind;
-    if (kind >= 35 && kind <= 37) return slot;
+    if (kind >= kShotHookFirst && kind <= kShotHookLast) return slot;
   }
   return -1;
 }
@@ -570,7 +571,7 @@ void UpdateHookProjectile(int slot, int kind) {
   if (hook.animation != kind) hook.SetAnimation(kind);
   bool done = false;
   if (hookReturning == 0) {
-    PlaySoundEffect(32, 0);
+    PlaySoundEffect(kSoundHook, 0);
     const int moved = MoveToward(&hook.x, &hook.y, hook.targetX, hook.targetY, 8);
     // The chain has as many links as its pool holds; a longer throw lays no more.
     if (chainLinkCount >= 0 && chainLinkCount < kChainPoolSize) SpawnChainLink(chainLinkCount, hook.x, hook.y);

@@ -13,8 +13,11 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "round/bubbles.h"
+#include "round/effects.h"
 #include "round/frame_dispatch.h"
 #include "round/game_scene.h"
+#include "round/map_effects.h"
+#include "round/map_objects.h"
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/round_state.h"
@@ -56,7 +59,6 @@ AnimationSet fishAnims[kFishSetCount];
 namespace {
 
 constexpr const char* kRoundIni = "Data//Ini//Pelumia.ini";
-constexpr int32_t kShadowEffectType = 23;
 // A list whose names all load into one pair still reads at most this many names.
 constexpr int32_t kMaxNamesPerList = 100;
 
@@ -300,7 +302,7 @@ int32_t LoadRoundGraphics(int32_t stage, int32_t round) {
     if (!LoadList(list, section)) return 0;
     if (list.flag != nullptr) *list.flag = 1;
     if (list.sprites == mapEffectSprites) {
-      for (Shadow& shadow : shadows) shadow.SetSpriteSet(&effectSpriteSets[kShadowEffectType].sprites);
+      for (Shadow& shadow : shadows) shadow.SetSpriteSet(&effectSpriteSets[kEffectShadow].sprites);
     }
   }
   return 1;
@@ -338,7 +340,8 @@ bool ReadQuotasAndLayer(IniFile& ini, const std::string& section) {
   if (!ReadInt4(ini, section, "setitem", quota)) return false;
   for (int i = 0; i < 3; ++i) itemQuota[i] = quota[i];
   int value = 0;
-  if (!ReadInt(ini, section, "layer", &value) || !InRange(ini, section, "layer", "layer", value, 1, TileMap::kMaxLayers)) {
+  if (!ReadInt(ini, section, "layer", &value) ||
+      !InRange(ini, section, "layer", "layer", value, 1, TileMap::kMaxLayers)) {
     return false;
   }
   objectLayer = value;
@@ -442,7 +445,7 @@ bool PlaceMapObjects(IniFile& ini, const std::string& section) {
     object.Init(Record(v[2], v[0], v[1], &mapObjectSprites[set], &mapObjectAnims[set]));
     object.paramX = limits[0];
     object.paramY = limits[1];
-    object.mapObject = (v[2] >= 0 && v[2] <= 2) ? 1 : 0;
+    object.mapObject = (v[2] >= kMapObjLift && v[2] <= kMapObjCrumbling) ? 1 : 0;
     mapObjectPoolInitial[i] = object;
   }
   return true;
@@ -459,8 +462,10 @@ bool PlaceMapEffects(IniFile& ini, const std::string& section) {
     if (!InRange(ini, section, Key("mapeffect%d", i), "set", set, 0, kMapEffectSetCount - 1)) return false;
     GameObject& object = mapEffectPool[i];
     object.Init(Record(v[2], v[0], v[1], &mapEffectSprites[set], &mapEffectAnims[set]));
-    if (v[2] == 1) object.specialTimer = 5;
-    object.airborne = (v[2] == 2 || v[2] == 3 || v[2] == 7) ? 0 : 1;
+    if (v[2] == kMapEffectBlink) object.specialTimer = 5;
+    const bool grounded =
+        v[2] == kMapEffectExitLight || v[2] == kMapEffectFrontCover || v[2] == kMapEffectCoverPair;
+    object.airborne = grounded ? 0 : 1;
   }
   return true;
 }
@@ -587,7 +592,7 @@ void GetKindStats(int32_t kind, int32_t* hp, int32_t* statA, int32_t* statB, int
     *statB = 3000;
     *dropItem = 0;
     *scoreValue = 3000;
-  } else if ((kind >= 9 && kind <= 12) || kind == 25 || kind == 26) {
+  } else if ((kind >= kKindBrawler09 && kind <= kKindBrawler12) || kind == kKindDiver25 || kind == kKindDiver26) {
     *hp = 150;
     *statB = 50;
     if (quotaA == 2) {
@@ -597,7 +602,7 @@ void GetKindStats(int32_t kind, int32_t* hp, int32_t* statA, int32_t* statB, int
       --quotaA;
     }
     *scoreValue = 50;
-  } else if ((kind >= 13 && kind <= 16) || kind == 27 || kind == 28) {
+  } else if ((kind >= kKindBrawler13 && kind <= kKindBrawler16) || kind == kKindSwooper27 || kind == kKindSwooper28) {
     *hp = 200;
     *statB = 100;
     if (quotaA != 0) {
@@ -607,7 +612,8 @@ void GetKindStats(int32_t kind, int32_t* hp, int32_t* statA, int32_t* statB, int
       *dropItem = GameRand() % 4 == 1 ? 6 : 4;
     }
     *scoreValue = 100;
-  } else if ((kind >= 17 && kind <= 20) || kind == 29 || kind == 30) {
+  } else if ((kind >= kKindGunner17 && kind <= kKindGunner20) || kind == kKindRiserShooter29 ||
+             kind == kKindRiserShooter30) {
     *hp = 500;
     *statB = 200;
     if (quotaB != 0) {

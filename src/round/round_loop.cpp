@@ -22,15 +22,12 @@
 #include "shell/message_pump.h"
 #include "shell/scene_codes.h"
 #include "shell/settings.h"
+#include "shell/sound_ids.h"
 
 #include <string>
 
 namespace {
 
-constexpr int32_t kSoundSlots = 56;
-constexpr int32_t kSoundSaveHint = 45;
-constexpr int32_t kSoundRestart = 48;
-constexpr int32_t kSoundRoundEnd = 51;
 constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 400;
 constexpr int32_t kLastBossRunStage = 7;
@@ -41,7 +38,7 @@ void RestartRoundMusic() {
 }
 
 void StopAllSounds() {
-  for (int32_t i = 0; i < kSoundSlots; ++i) StopSoundEffect(i);
+  for (int32_t i = 0; i < kSoundSlotCount; ++i) StopSoundEffect(i);
 }
 
 void FreeProjectilesAndTheirEffects() {
@@ -118,7 +115,7 @@ void BossRoundEnd() {
     if (itemPool[0].active == 0 || now - fell > 3000) {
       roundEnding = 1;
       bossFellTime = static_cast<int32_t>(now);
-      PlaySoundEffect(kSoundRoundEnd, 0);
+      PlaySoundEffect(kSoundRoundClear, 0);
     }
   }
   if (roundEnding != 0 && bossFellTime != 0 && now - static_cast<uint32_t>(bossFellTime) > 3000) {
@@ -154,7 +151,8 @@ void PlacePlayerShadow() {
 void RandomizeEnemyDrop(int32_t index) {
   if (index < 0 || index >= kRoundPoolSize) return;
   GameObject& object = roundPool[index];
-  if ((object.kind >= 9 && object.kind <= 16) || object.kind == 25 || object.kind == 26) {
+  if ((object.kind >= kKindBrawlerFirst && object.kind <= kKindBrawlerLast) || object.kind == kKindDiver25 ||
+      object.kind == kKindDiver26) {
     object.dropItem = GameRand() % 2 == 1 ? 5 : 4;
   } else {
     object.dropItem = GameRand() % 2 != 0 ? 6 : 11;
@@ -208,7 +206,7 @@ namespace {
 // The save menu the last frame asked for (a save point or the debug key).
 void RunSaveMenu(int32_t& result) {
   saveRequested = 0;
-  StopSoundEffect(kSoundSaveHint);
+  StopSoundEffect(kSoundWind);
   SetActionMergeMode(1);
   const int32_t r = roundScenes.fileMenuScene(0);
   if (r == SceneSaveChosen) {
@@ -257,7 +255,7 @@ void RunMainMenu(int32_t& result) {
 
 // The tutorial stills, on F1.
 void RunStillViewer(int32_t& result) {
-  StopSoundEffect(kSoundSaveHint);
+  StopSoundEffect(kSoundWind);
   SetActionMergeMode(1);
   const int32_t r = roundScenes.viewStillScene(0);
   if (r != SceneDone) {
@@ -308,7 +306,7 @@ bool RestartOrEndAfterDeath(int32_t& result) {
   StopAllSounds();
   if (runState.lives > 0) {
     RestartAfterDeath();
-    PlaySoundEffect(kSoundRestart, 0);
+    PlaySoundEffect(kSoundChime, 0);
     return true;
   }
   GameOverReset();
