@@ -127,5 +127,18 @@ void SetCalendar(const CalendarTime& local, const CalendarTime& utc) {
   fixedUtc = utc;
 }
 
+bool StopCalendarAt(CalendarTime utc) {
+  std::tm tm = ToTm(utc);
+  const std::time_t seconds = timegm(&tm);  // normalises tm: 30 February becomes 2 March
+  std::tm check{};
+  gmtime_r(&seconds, &check);
+  const CalendarTime back = FromTm(check, utc.millisecond);
+  if (back.year != utc.year || back.month != utc.month || back.day != utc.day || back.hour != utc.hour ||
+      back.minute != utc.minute || back.second != utc.second)
+    return false;
+  SetCalendar(back, back);
+  return true;
+}
+
 }  // namespace headless
 }  // namespace plat

@@ -34,6 +34,10 @@ namespace headless {
 void SetClock(uint32_t nowMs);
 void SetClockStep(uint32_t msPerRead);
 void SetCalendar(const CalendarTime& local, const CalendarTime& utc);
+// The wall clock stands still at utc (its day of week is worked out), in a
+// zone without offset. False, changing nothing, for a day or time that does
+// not exist.
+bool StopCalendarAt(CalendarTime utc);
 }  // namespace headless
 
 }  // namespace plat

@@ -44,6 +44,25 @@ void DrawSprite(const SpriteSet& set, uint16_t* pixels, int32_t index, int32_t x
   set.Draw(pixels, index, x, y, renderTarget->GetWidth(), renderTarget->GetHeight(), renderTarget->GetPitch(), 0);
 }
 
+// The stage title and the round's loading screen: they stand for a set time,
+// drawing on every active pass with no frame pacing. A frame whose lock fails
+// is skipped.
+template <typename DrawPixels>
+int32_t ShowForTitleTime(DrawPixels drawPixels) {
+  const uint32_t start = plat::NowMs();
+  while (plat::NowMs() - start < kTitleSceneMs) {
+    const PumpResult pump = PumpScreenMessages();
+    if (pump == PumpResult::Quit) return SceneQuit;
+    if (pump == PumpResult::Inactive) continue;
+    if (uint16_t* pixels = renderTarget->Lock(); pixels != nullptr) {
+      drawPixels(pixels);
+      renderTarget->Unlock();
+      PresentFrame();
+    }
+  }
+  return SceneDone;
+}
+
 }  // namespace
 
 int32_t PlayLogoMovie(const char* path) {
@@ -109,19 +128,10 @@ int32_t LoadingScene() {
 int32_t StageTitleScreen(int32_t stage) {
   SpriteSet titles;
   if (titles.LoadFile("Data//Menu//LoadStg.spr", DisplayLayout()) == 0) return SceneLoadFailed;
-  const uint32_t start = plat::NowMs();
-  while (plat::NowMs() - start < kTitleSceneMs) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
-    if (uint16_t* pixels = renderTarget->Lock(); pixels != nullptr) {
-      titles.DrawOpaque(pixels, stage - 1, 0, 0, renderTarget->GetWidth(), renderTarget->GetHeight(),
-                        renderTarget->GetPitch());
-      renderTarget->Unlock();
-      PresentFrame();
-    }
-  }
-  return SceneDone;
+  return ShowForTitleTime([&](uint16_t* pixels) {
+    titles.DrawOpaque(pixels, stage - 1, 0, 0, renderTarget->GetWidth(), renderTarget->GetHeight(),
+                      renderTarget->GetPitch());
+  });
 }
 
 int32_t RoundLoadingScreen(int32_t stage, int32_t round) {
@@ -133,27 +143,18 @@ int32_t RoundLoadingScreen(int32_t stage, int32_t round) {
   if (numbers.LoadFile("Data//number.spr", DisplayLayout()) == 0) return SceneLoadFailed;
   int32_t count = 0;
   int32_t catSprite = 0;
-  const uint32_t start = plat::NowMs();
-  while (plat::NowMs() - start < kTitleSceneMs) {
-    const PumpResult pump = PumpScreenMessages();
-    if (pump == PumpResult::Quit) return SceneQuit;
-    if (pump == PumpResult::Inactive) continue;
-    if (uint16_t* pixels = renderTarget->Lock(); pixels != nullptr) {
-      map.DrawLayer(0, pixels, renderTarget->GetPitch());
-      DrawSprite(cat, pixels, catSprite, kCatX, kCatY);
-      DrawSprite(numbers, pixels, 0, 265, 257);
-      DrawSprite(numbers, pixels, stage, 281, 257);
-      DrawSprite(numbers, pixels, 10, 299, 257);
-      DrawSprite(numbers, pixels, 0, 325, 257);
-      DrawSprite(numbers, pixels, round, 341, 257);
-      DrawSprite(cat, pixels, 3, 269, 356);
-      if (++count > kCatSwitchCount) {
-        count = 0;
-        catSprite = catSprite >= 2 ? 0 : catSprite + 1;
-      }
-      renderTarget->Unlock();
-      PresentFrame();
+  return ShowForTitleTime([&](uint16_t* pixels) {
+    map.DrawLayer(0, pixels, renderTarget->GetPitch());
+    DrawSprite(cat, pixels, catSprite, kCatX, kCatY);
+    DrawSprite(numbers, pixels, 0, 265, 257);
+    DrawSprite(numbers, pixels, stage, 281, 257);
+    DrawSprite(numbers, pixels, 10, 299, 257);
+    DrawSprite(numbers, pixels, 0, 325, 257);
+    DrawSprite(numbers, pixels, round, 341, 257);
+    DrawSprite(cat, pixels, 3, 269, 356);
+    if (++count > kCatSwitchCount) {
+      count = 0;
+      catSprite = catSprite >= 2 ? 0 : catSprite + 1;
     }
-  }
-  return SceneDone;
+  });
 }

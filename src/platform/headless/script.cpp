@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -67,26 +66,10 @@ void RegisterCoreVerbs() {
     verbs["calendar"] = [](const ScriptLine& line) {
       CalendarTime t;
       char tail = 0;
-      if (line.args.size() != 2 ||
-          std::sscanf(line.args[0].c_str(), "%d-%d-%d%c", &t.year, &t.month, &t.day, &tail) != 3 ||
-          std::sscanf(line.args[1].c_str(), "%d:%d:%d%c", &t.hour, &t.minute, &t.second, &tail) != 3)
-        return false;
-      std::tm tm{};
-      tm.tm_year = t.year - 1900;
-      tm.tm_mon = t.month - 1;
-      tm.tm_mday = t.day;
-      tm.tm_hour = t.hour;
-      tm.tm_min = t.minute;
-      tm.tm_sec = t.second;
-      const std::time_t seconds = timegm(&tm);
-      std::tm check{};
-      gmtime_r(&seconds, &check);
-      if (check.tm_year != t.year - 1900 || check.tm_mon != t.month - 1 || check.tm_mday != t.day ||
-          check.tm_hour != t.hour || check.tm_min != t.minute || check.tm_sec != t.second)
-        return false;  // no such day or time (timegm would have moved it on)
-      t.dayOfWeek = check.tm_wday;
-      SetCalendar(t, t);
-      return true;
+      return line.args.size() == 2 &&
+             std::sscanf(line.args[0].c_str(), "%d-%d-%d%c", &t.year, &t.month, &t.day, &tail) == 3 &&
+             std::sscanf(line.args[1].c_str(), "%d:%d:%d%c", &t.hour, &t.minute, &t.second, &tail) == 3 &&
+             StopCalendarAt(t);
     };
     verbs["close"] = [](const ScriptLine& line) {
       if (!line.args.empty()) return false;
