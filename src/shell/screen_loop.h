@@ -26,10 +26,10 @@
 using ScreenStep = std::function<std::optional<int32_t>()>;
 
 struct ScreenSteps {
-  ScreenStep beforePump;
-  ScreenStep update;
-  std::function<bool()> draw;
-  ScreenStep afterFrame;
+  ScreenStep beforePump = {};
+  ScreenStep update = {};
+  std::function<bool()> draw = {};
+  ScreenStep afterFrame = {};
   PumpResult (*pump)() = PumpScreenMessages;
 };
 
