@@ -102,9 +102,7 @@ int32_t BriefingScene() {
 
   ClearAllPresses();
   const uint32_t start = plat::NowMs();
-  bool promptShown = true;
-  int32_t promptFrame = 4;
-  int32_t promptCounter = 0;
+  BlinkingPrompt prompt(4);
   bool markerActive = false;
   int32_t markerFrame = 2;
   int32_t markerTick = 0;
@@ -122,11 +120,7 @@ int32_t BriefingScene() {
     return std::nullopt;
   };
   auto draw = [&] {
-    if (++promptCounter > (promptShown ? 35 : 20)) {
-      promptCounter = 0;
-      promptShown = !promptShown;
-      if (promptShown) promptFrame = promptFrame == 4 ? 5 : 4;
-    }
+    prompt.Step();
     if (++markerTick > 30) {
       markerTick = 0;
       if (markerFrame == 2) {
@@ -146,7 +140,7 @@ int32_t BriefingScene() {
       const Spot& at = kMarkerSpots[stage - 1][spot];
       sprites->Draw(pixels, markerFrame, at.x, at.y, kWidth, kHeight, pitch, 0);
     }
-    if (promptShown) sprites->Draw(pixels, promptFrame, 578, 288, kWidth, kHeight, pitch, 0);
+    if (prompt.shown) sprites->Draw(pixels, prompt.frame, 578, 288, kWidth, kHeight, pitch, 0);
     renderTarget->Unlock();
     PresentFrame();
     return true;

@@ -144,9 +144,7 @@ int32_t WorldMapScene() {
   figure.UpdateScreenRect(0, 0);
 
   int32_t markerPhase = 0;
-  bool promptShown = true;
-  int32_t promptFrame = 35;
-  int32_t promptCounter = 0;
+  BlinkingPrompt prompt(35);
   const uint32_t start = plat::NowMs();
   uint32_t markerTime = start;
   uint32_t walkTime = start;
@@ -168,18 +166,14 @@ int32_t WorldMapScene() {
     return std::nullopt;
   };
   auto draw = [&] {
-    if (++promptCounter > (promptShown ? 35 : 20)) {
-      promptCounter = 0;
-      promptShown = !promptShown;
-      if (promptShown) promptFrame = promptFrame == 35 ? 36 : 35;
-    }
+    prompt.Step();
     uint16_t* pixels = renderTarget->Lock();
     if (pixels == nullptr) return false;
     const int32_t pitch = renderTarget->GetPitch();
     DrawStages(sprites, pixels, pitch, stage);
     figure.Draw(pixels, kScreenWidth, kScreenHeight, pitch);
     DrawMarker(sprites, pixels, pitch, stage, markerPhase);
-    if (promptShown) sprites.Draw(pixels, promptFrame, 590, 390, kScreenWidth, kScreenHeight, pitch, 0);
+    if (prompt.shown) sprites.Draw(pixels, prompt.frame, 590, 390, kScreenWidth, kScreenHeight, pitch, 0);
     renderTarget->Unlock();
     PresentFrame();
     return true;

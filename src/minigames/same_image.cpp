@@ -318,9 +318,7 @@ void ShuffleCards(PairCard* cards) {
 int32_t RunSameImageIntro(PairCard* /*cards*/, SpriteSet* sprites) {
   SetActionMergeMode(1);
   ClearAllPresses();
-  bool shown = true;
-  int32_t prompt = 2;
-  int32_t counter = 0;
+  BlinkingPrompt prompt(2);
   auto update = []() -> std::optional<int32_t> {
     const bool click = ConsumeLeftClick() != 0;
     const bool confirm = WasActionPressed(ActionConfirm) != 0;
@@ -329,16 +327,12 @@ int32_t RunSameImageIntro(PairCard* /*cards*/, SpriteSet* sprites) {
     return std::nullopt;
   };
   auto draw = [&] {
-    if (++counter > (shown ? 35 : 20)) {
-      counter = 0;
-      shown = !shown;
-      if (shown) prompt = prompt == 2 ? 3 : 2;
-    }
+    prompt.Step();
     int32_t pitch = 0;
     uint16_t* pixels = LockTarget(pitch);
     if (pixels == nullptr) return false;
     sprites->DrawOpaque(pixels, 0, 0, 0, kWidth, kHeight, pitch);
-    if (shown) sprites->Draw(pixels, prompt, 527, 367, kWidth, kHeight, pitch, 0);
+    if (prompt.shown) sprites->Draw(pixels, prompt.frame, 527, 367, kWidth, kHeight, pitch, 0);
     FinishFrame(pixels, false, pitch);
     return true;
   };

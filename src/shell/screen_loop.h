@@ -33,5 +33,23 @@ struct ScreenSteps {
   PumpResult (*pump)() = PumpScreenMessages;
 };
 
+// A prompt that blinks on a screen: shown for 35 passes, hidden for 20, and
+// each time it shows again it turns to the other of its two sprite frames
+// (firstFrame and the one after it).
+struct BlinkingPrompt {
+  explicit BlinkingPrompt(int32_t firstFrame) : firstFrame(firstFrame), frame(firstFrame) {}
+  void Step() {
+    if (++counter > (shown ? 35 : 20)) {
+      counter = 0;
+      shown = !shown;
+      if (shown) frame = frame == firstFrame ? firstFrame + 1 : firstFrame;
+    }
+  }
+  int32_t firstFrame;
+  int32_t frame;
+  bool shown = true;
+  int32_t counter = 0;
+};
+
 int32_t RunTickPacedLoop(const ScreenSteps& steps);
 int32_t RunWaitPacedLoop(const ScreenSteps& steps);
