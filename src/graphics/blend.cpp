@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "graphics/blend_vector.h"
+
 uint16_t blendLighten5[32][32];
 uint16_t blendScreen5[32][32];
 uint16_t blendDodge5[32][32];
@@ -34,6 +36,7 @@ BlendRowFunc BlendRowTable[kBlendModeCount * kBlendLevelCount] = {
 namespace {
 
 PixelLayout installedLayout = -1;
+VectorUnit installedUnit = VectorUnit::kScalar;
 
 // Masks of hn(channel) = channel >> n for n = 1..4, for all channels at once.
 template <bool Is565>
@@ -89,8 +92,8 @@ struct Channels {
 };
 
 // Screen: max + floor((top - max) * min / top), top = 32 or 64; the same
-// values as the tables, computed without them in 16-bit lanes (every product
-// stays below 64 * 64) so the rows vectorise.
+// values as the tables, computed without them in 16-bit values (every product
+// stays below 64 * 64), as the vector rows do.
 template <int Top>
 inline int16_t ScreenChannel(int16_t d, int16_t s) {
   const int16_t mx = d > s ? d : s;
@@ -99,7 +102,7 @@ inline int16_t ScreenChannel(int16_t d, int16_t s) {
 }
 
 template <bool Is565>
-__attribute__((always_inline)) inline void ScreenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
+void ScreenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
   using C = Channels<Is565>;
   const int32_t n = byteCount / 2;
   for (int32_t i = 0; i < n; ++i) {
@@ -115,7 +118,7 @@ __attribute__((always_inline)) inline void ScreenRow(uint16_t* __restrict dst, c
 
 // Lighten: the larger of each channel, compared as small signed values.
 template <bool Is565>
-__attribute__((always_inline)) inline void LightenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
+void LightenRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t byteCount) {
   using C = Channels<Is565>;
   const int32_t n = byteCount / 2;
   for (int32_t i = 0; i < n; ++i) {
@@ -143,10 +146,17 @@ void DodgeRow(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
 }
 
 template <bool Is565, int... L>
-constexpr BlendRowFunc AlphaTable(int level, std::integer_sequence<int, L...>) {
-  constexpr BlendRowFunc table[] = {nullptr, AlphaRow<Is565, L + 1>...};
-  return table[level];
+constexpr BlendRows::Levels ScalarAlphaLevels(std::integer_sequence<int, L...>) {
+  return {nullptr, AlphaRow<Is565, L + 1>..., nullptr};
 }
+
+// The reference rows, one pixel at a time.
+constexpr BlendRows kScalarRows = {
+    {ScalarAlphaLevels<false>(std::make_integer_sequence<int, 15>{}),
+     ScalarAlphaLevels<true>(std::make_integer_sequence<int, 15>{})},
+    {ScreenRow<false>, ScreenRow<true>},
+    {LightenRow<false>, LightenRow<true>},
+};
 
 template <int N>
 void FillChannelTables(uint16_t (&lighten)[N][N], uint16_t (&screen)[N][N], uint16_t (&dodge)[N][N]) {
@@ -163,25 +173,6 @@ void FillChannelTables(uint16_t (&lighten)[N][N], uint16_t (&screen)[N][N], uint
 
 }  // namespace
 
-// Screen and lighten also get a build for wider vector units, chosen at load.
-#if defined(__x86_64__) && defined(__clang__) && __clang_major__ >= 14
-#define BLEND_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define BLEND_WIDE_CLONES
-#endif
-
-BLEND_WIDE_CLONES void BlendRow565_Screen(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
-  ScreenRow<true>(dst, src, byteCount);
-}
-BLEND_WIDE_CLONES void BlendRow555_Screen(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
-  ScreenRow<false>(dst, src, byteCount);
-}
-BLEND_WIDE_CLONES void BlendRow565_Lighten(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
-  LightenRow<true>(dst, src, byteCount);
-}
-BLEND_WIDE_CLONES void BlendRow555_Lighten(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
-  LightenRow<false>(dst, src, byteCount);
-}
 void BlendRow565_Dodge(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
   DodgeRow<true>(dst, src, byteCount);
 }
@@ -189,33 +180,51 @@ void BlendRow555_Dodge(uint16_t* dst, const uint16_t* src, int32_t byteCount) {
   DodgeRow<false>(dst, src, byteCount);
 }
 
-BlendRowFunc AlphaBlendRow(PixelLayout layout, int32_t level) {
-  if (level < 1 || level > 15) return nullptr;
-  return layout == kLayout565 ? AlphaTable<true>(level, std::make_integer_sequence<int, 15>{})
-                              : AlphaTable<false>(level, std::make_integer_sequence<int, 15>{});
-}
-
 void BuildBlendTables(PixelLayout layout) {
   FillChannelTables<32>(blendLighten5, blendScreen5, blendDodge5);
   if (layout == kLayout565) FillChannelTables<64>(blendLighten6, blendScreen6, blendDodge6);
 }
 
+const BlendRows* BlendRowsOf(VectorUnit unit) {
+  switch (unit) {
+    case VectorUnit::kScalar: return &kScalarRows;
+    case VectorUnit::kVector128: return BlendRowsVector128();
+    case VectorUnit::kAvx2: return BlendRowsAvx2();
+    case VectorUnit::kAvx512: return BlendRowsAvx512();
+  }
+  return nullptr;
+}
+
 void InstallBlendFunctions(PixelLayout layout) {
+  // The widest unit that has rows in this build.
+  int32_t unit = static_cast<int32_t>(WidestVectorUnit());
+  while (unit > 0 && BlendRowsOf(static_cast<VectorUnit>(unit)) == nullptr) --unit;
+  InstallBlendFunctions(layout, static_cast<VectorUnit>(unit));
+}
+
+void InstallBlendFunctions(PixelLayout layout, VectorUnit unit) {
   layout = layout == kLayout565 ? kLayout565 : kLayout555;
+  const BlendRows* rows = ProcessorHas(unit) ? BlendRowsOf(unit) : nullptr;
+  if (rows == nullptr) {
+    unit = VectorUnit::kScalar;
+    rows = &kScalarRows;
+  }
   BuildBlendTables(layout);
-  const bool is565 = layout == kLayout565;
   for (int level = 0; level < kBlendLevelCount; ++level) {
     BlendRowTable[0 * kBlendLevelCount + level] = BlendRowCopy;
     BlendRowTable[1 * kBlendLevelCount + level] =
-        level == 0 ? BlendRowCopy : level == 16 ? BlendRowKeepDest : AlphaBlendRow(layout, level);
-    BlendRowTable[2 * kBlendLevelCount + level] = is565 ? BlendRow565_Screen : BlendRow555_Screen;
-    BlendRowTable[3 * kBlendLevelCount + level] = is565 ? BlendRow565_Lighten : BlendRow555_Lighten;
-    BlendRowTable[4 * kBlendLevelCount + level] = is565 ? BlendRow565_Screen : BlendRow555_Screen;
+        level == 0 ? BlendRowCopy : level == 16 ? BlendRowKeepDest : rows->alpha[layout][level];
+    BlendRowTable[2 * kBlendLevelCount + level] = rows->screen[layout];
+    BlendRowTable[3 * kBlendLevelCount + level] = rows->lighten[layout];
+    BlendRowTable[4 * kBlendLevelCount + level] = rows->screen[layout];
   }
   installedLayout = layout;
+  installedUnit = unit;
 }
 
 PixelLayout InstalledBlendLayout() { return installedLayout; }
+
+VectorUnit InstalledBlendUnit() { return installedUnit; }
 
 BlendRowFunc GetBlendRow(int32_t mode, int32_t level) {
   mode = std::clamp(mode, 0, kBlendModeCount - 1);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,8 +196,63 @@ TEST(BlendValues, ByteCountsAndOutOfRangeModesAndLevels) {
   EXPECT_EQ(GetBlendRow(1, -1), BlendRowTable[1 * 17 + 0]);
   EXPECT_EQ(GetBlendRow(1, 40), BlendRowTable[1 * 17 + 16]);
   EXPECT_EQ(GetBlendRow(1, 16), BlendRowKeepDest);
-  EXPECT_EQ(GetBlendRow(1, 8), AlphaBlendRow(kLayout565, 8));
+  EXPECT_EQ(GetBlendRow(1, 8), BlendRowsOf(InstalledBlendUnit())->alpha[kLayout565][8]);
   EXPECT_EQ(InstalledBlendLayout(), kLayout565);
+}
+
+// Every vector build this processor runs, against the scalar rows: every row
+// of both layouts over widths 1..67 (whole vectors, ragged ends and rows
+// shorter than the narrowest vector, for every width of vector), starting at
+// every offset of a 64-byte line, and never a pixel past the row.
+TEST(BlendVectorBuilds, EveryBuildTheProcessorRunsMatchesTheScalarRows) {
+  const BlendRows* scalar = BlendRowsOf(VectorUnit::kScalar);
+  ASSERT_NE(scalar, nullptr);
+  int builds = 0;
+  for (int32_t u = 1; u < kVectorUnitCount; ++u) {
+    const auto unit = static_cast<VectorUnit>(u);
+    const BlendRows* rows = BlendRowsOf(unit);
+    if (rows == nullptr || !ProcessorHas(unit)) continue;
+    ++builds;
+    for (PixelLayout layout : {kLayout555, kLayout565}) {
+      std::vector<std::pair<BlendRowFunc, BlendRowFunc>> pairs = {
+          {scalar->screen[layout], rows->screen[layout]}, {scalar->lighten[layout], rows->lighten[layout]}};
+      for (int level = 1; level <= 15; ++level) pairs.emplace_back(scalar->alpha[layout][level], rows->alpha[layout][level]);
+      constexpr int kGuard = 40;
+      const std::vector<uint16_t> src = SeededPixels(31 + u, 67 + 32 + kGuard, layout);
+      const std::vector<uint16_t> dstStart = SeededPixels(37 + u, 67 + 32 + kGuard, layout);
+      for (size_t k = 0; k < pairs.size(); ++k) {
+        ASSERT_NE(pairs[k].second, nullptr) << VectorUnitName(unit) << " row " << k;
+        for (int width = 1; width <= 67; ++width) {
+          const int offset = width % 32;
+          std::vector<uint16_t> expected = dstStart, got = dstStart;
+          pairs[k].first(expected.data() + offset, src.data() + offset, width * 2);
+          pairs[k].second(got.data() + offset, src.data() + offset, width * 2);
+          ASSERT_EQ(got, expected) << VectorUnitName(unit) << " layout " << layout << " row " << k
+                                   << " (0 screen, 1 lighten, 1 + n alpha level n) width " << width;
+        }
+      }
+    }
+  }
+  std::printf("vector builds compared: %d (widest: %s)\n", builds, VectorUnitName(WidestVectorUnit()));
+}
+
+TEST(BlendVectorBuilds, TheTableHoldsTheWidestBuildTheProcessorRuns) {
+  InstallBlendFunctions(kLayout565);
+  const VectorUnit unit = InstalledBlendUnit();
+  EXPECT_TRUE(ProcessorHas(unit));
+  for (int32_t u = static_cast<int32_t>(unit) + 1; u < kVectorUnitCount; ++u)
+    EXPECT_TRUE(!ProcessorHas(static_cast<VectorUnit>(u)) || BlendRowsOf(static_cast<VectorUnit>(u)) == nullptr)
+        << VectorUnitName(static_cast<VectorUnit>(u)) << " is wider than " << VectorUnitName(unit);
+#if defined(__x86_64__)
+  // Every x86-64 processor has the 128-bit build.
+  EXPECT_NE(unit, VectorUnit::kScalar);
+#endif
+  EXPECT_EQ(GetBlendRow(2, 5), BlendRowsOf(unit)->screen[kLayout565]);
+  // Asked for the scalar rows, the table holds them.
+  InstallBlendFunctions(kLayout555, VectorUnit::kScalar);
+  EXPECT_EQ(InstalledBlendUnit(), VectorUnit::kScalar);
+  EXPECT_EQ(GetBlendRow(1, 3), BlendRowsOf(VectorUnit::kScalar)->alpha[kLayout555][3]);
+  InstallBlendFunctions(kLayout565);
 }
 
 TEST(BlendValues, TableCopiesBeforeInstall) {

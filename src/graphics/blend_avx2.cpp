@@ -1,0 +1,12 @@
+// The blend rows in 256-bit vectors. CMakeLists.txt builds this file with
+// AVX2 on x86-64; the rows run only where the processor has it.
+#include "graphics/blend_vector.h"
+
+#if defined(__AVX2__)
+#define BLEND_VECTOR_LANES 16
+#include "graphics/blend_vector_rows.h"
+
+const BlendRows* BlendRowsAvx2() { return &kRows; }
+#else
+const BlendRows* BlendRowsAvx2() { return nullptr; }
+#endif
