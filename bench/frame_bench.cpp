@@ -2,14 +2,23 @@
 //
 // The demo tree is written by the demodata program of this build into a
 // temporary folder; the game is started headless in it and round 1 of stage 1
-// is loaded and played by PlayRoundScene, with the player standing still,
-// twice over:
+// is loaded and played by PlayRoundScene, three ways:
 //
-//   plain  the round as the demo tree has it;
+//   plain  the round as the demo tree has it, the player standing still;
 //   busy   the same round with 150 enemies (brawlers and gunners, spread over
-//          the whole stage) and 30 item boxes: about 50 objects are on screen.
-//          The player's hit points are topped up every frame, so that the
-//          round goes on for the whole run.
+//          the whole stage) and 30 item boxes: about 50 objects are on screen,
+//          the player standing still;
+//   fight  a crowd of 60 enemies and 20 item boxes placed ahead of the
+//          player's start, and the player fighting through it with the keys
+//          of play, pressed by the headless input script: walk right, hold
+//          attack until the charge shot goes, tap attack twice for quick
+//          shots, over and over. Shots, hits, explosions, drops and pickups
+//          fill the screen; the run prints how many of each it saw.
+//
+// In busy and fight the player's hit points are topped up every frame, so
+// that the round goes on for the whole run. The crowds are placed from the
+// player's start and the round's own ground, not from where the demo round
+// puts its things, so the cases keep working when the demo round changes.
 //
 // A frame is one pass of the loop (messages, input, object handlers, camera,
 // world, drawing, presenting, frame timer, and in these headless runs the
@@ -26,7 +35,7 @@
 //   bench_frame [--frames N] [--runs R] [--dump DIR | --compare DIR]
 //
 // --dump writes every 5th presented frame of the first run of each round to
-// DIR/plain.frames and DIR/busy.frames (raw 16-bit pixels); --compare reads
+// DIR/<case>.frames (raw 16-bit pixels); --compare reads
 // them back and counts the pixels that differ in the frames of this build.
 // Medians over the runs are printed at the end.
 #include <time.h>
@@ -44,9 +53,11 @@
 
 #include "app/startup.h"
 #include "datafiles/ini_writer.h"
+#include "input/key_latches.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "platform/script.h"
 #include "platform/window.h"
 #include "round/game_scene.h"
 #include "round/pools.h"
@@ -67,8 +78,9 @@ constexpr int kDumpEvery = 5;
 constexpr int kCopyEvery = 10;
 constexpr int kBusyEnemies = 150;
 constexpr int kBusyItems = 30;
+constexpr int kFightEnemies = 60;
+constexpr int kFightItems = 20;
 constexpr int kPlayerHp = 300;
-constexpr int kGround = 351;  // standing on the demo map's floor row
 constexpr const char* kRoundIni = "Data/Ini/Pelumia.ini";
 constexpr const char* kRoundSection = "[STAGE001-ROUND001]";
 
@@ -113,6 +125,17 @@ std::string KeyOf(const std::string& line) {
   return line.substr(0, end);
 }
 
+// The integers after the "=" of a line.
+std::vector<int> IntsOf(const std::string& line) {
+  std::vector<int> v;
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return v;
+  std::istringstream in(line.substr(eq + 1));
+  std::string item;
+  while (std::getline(in, item, ',')) v.push_back(std::atoi(item.c_str()));
+  return v;
+}
+
 bool IsPlacementKey(const std::string& key) {
   if (key == "total" || key == "item") return true;
   for (const char* prefix : {"spritepos", "sprite", "Itemtype", "Item"}) {
@@ -125,9 +148,18 @@ bool IsPlacementKey(const std::string& key) {
   return false;
 }
 
-// The demo's round section with its enemies and items replaced by the busy
-// round's. Everything else of the round (map, sets, lift, door, music) stays.
-std::string BusyRoundIni(const std::string& demo) {
+// One placement of enemies and items: kinds cycle through two brawlers (set
+// 0) and a gunner (set 1); items are boxes of kinds 2..8.
+struct Crowd {
+  int enemies = 0, firstX = 0, enemyStep = 0;
+  int items = 0, firstItemX = 0, itemStep = 0;
+};
+
+// The demo's round section with its enemies and items replaced by a crowd
+// standing on the ground the player starts on. Everything else of the round
+// (map, sets, lift, door, music, the player's start) stays. "" when the
+// section or the player's start is missing.
+std::string RoundIniWithCrowd(const std::string& demo, Crowd crowd, bool fromPlayer) {
   const size_t at = demo.find(kRoundSection);
   if (at == std::string::npos) return "";
   const size_t bodyStart = demo.find('\n', at) + 1;
@@ -135,25 +167,63 @@ std::string BusyRoundIni(const std::string& demo) {
   bodyEnd = bodyEnd == std::string::npos ? demo.size() : bodyEnd + 1;
 
   std::string body;
+  std::vector<int> start;
   std::istringstream lines(demo.substr(bodyStart, bodyEnd - bodyStart));
   for (std::string line; std::getline(lines, line);) {
-    if (!IsPlacementKey(KeyOf(line))) body += line + "\n";
+    const std::string key = KeyOf(line);
+    if (key == "pelumiapos") start = IntsOf(line);
+    if (!IsPlacementKey(key)) body += line + "\n";
   }
+  if (start.size() < 2) return "";
+  const int originX = fromPlayer ? start[0] : 0, ground = start[1];
   IniWriter added;
-  added.Int("total", kBusyEnemies);
-  constexpr int kKinds[] = {9, 13, 17};  // two brawlers (set 0) and a gunner (set 1)
-  for (int i = 0; i < kBusyEnemies; ++i) {
-    const int x = 120 + i * 1760 / kBusyEnemies;
+  added.Int("total", crowd.enemies);
+  constexpr int kKinds[] = {9, 13, 17};
+  for (int i = 0; i < crowd.enemies; ++i) {
+    const int x = originX + crowd.firstX + i * crowd.enemyStep;
     const int kind = kKinds[i % 3];
-    added.IntList("sprite" + std::to_string(i), {x, kGround, kind, kind >= 17 ? 1 : 0});
-    added.IntList("spritepos" + std::to_string(i), {x - 60, kGround});
+    added.IntList("sprite" + std::to_string(i), {x, ground, kind, kind >= 17 ? 1 : 0});
+    added.IntList("spritepos" + std::to_string(i), {x - 60, ground});
   }
-  added.Int("item", kBusyItems);
-  for (int i = 0; i < kBusyItems; ++i) {
-    added.IntList("Item" + std::to_string(i), {200 + i * 57, kGround, 2 + i % 7, 0});
+  added.Int("item", crowd.items);
+  for (int i = 0; i < crowd.items; ++i) {
+    added.IntList("Item" + std::to_string(i), {originX + crowd.firstItemX + i * crowd.itemStep, ground, 2 + i % 7, 0});
     added.IntList("Itemtype" + std::to_string(i), {1, 0});
   }
   return demo.substr(0, bodyStart) + body + added.Text() + demo.substr(bodyEnd);
+}
+
+// 150 enemies over the whole stage and 30 boxes.
+std::string BusyRoundIni(const std::string& demo) {
+  return RoundIniWithCrowd(demo, Crowd{kBusyEnemies, 120, 1760 / kBusyEnemies, kBusyItems, 200, 57}, false);
+}
+
+// 60 enemies close together from 150 pixels right of the player's start, and
+// 20 boxes among them.
+std::string FightRoundIni(const std::string& demo) {
+  return RoundIniWithCrowd(demo, Crowd{kFightEnemies, 300, 24, kFightItems, 120, 40}, true);
+}
+
+// The fight's keys, as a headless input script from frame `first` on, in
+// rounds of 280 frames: a step right (facing the crowd and onto what it
+// dropped), ten quick presses of attack (a shot each), then attack held for
+// 140 frames (the charge is ready after one second of holding and the
+// charge shot goes on the release after two), and again until frame `last`.
+std::string FightScript(uint32_t first, uint32_t last) {
+  constexpr uint32_t kRound = 280, kTaps = 10, kTapEvery = 8, kTapFirst = 34, kChargeFirst = 128,
+                     kChargeFrames = 140;
+  std::string script;
+  auto press = [&](uint32_t down, uint32_t up, int key) {
+    if (up >= last) return;
+    script += std::to_string(down) + " key-down " + std::to_string(key) + "\n";
+    script += std::to_string(up) + " key-up " + std::to_string(key) + "\n";
+  };
+  for (uint32_t c = first; c < last; c += kRound) {
+    press(c, c + 30, kScanRight);
+    for (uint32_t t = 0; t < kTaps; ++t) press(c + kTapFirst + t * kTapEvery, c + kTapFirst + t * kTapEvery + 3, kScanLeftAlt);
+    press(c + kChargeFirst, c + kChargeFirst + kChargeFrames, kScanLeftAlt);
+  }
+  return script;
 }
 
 // A plain frame copy at its best: frames copied back and forth between two
@@ -173,14 +243,32 @@ double FrameCopyMicros() {
 
 // --- one timed run of the round loop ----------------------------------------
 
+enum class Play { kStill, kStillTopUp, kFight };
+
+// Enemies standing, score and coins, where the timed frames start and end.
+struct Tally {
+  int enemiesStanding = 0;
+  int32_t score = 0;
+  int32_t coins = 0;
+};
+
+int EnemiesStanding() {
+  int n = 0;
+  for (int32_t i = 1; i < std::min(roundObjectCount, kRoundPoolSize); ++i) n += roundPool[i].active != 0 && roundPool[i].hp > 0;
+  return n;
+}
+
 struct RunState {
-  bool busy = false;
+  Play play = Play::kStill;
   int timedFrames = 0;
   int frames = 0;  // frames started so far
   double cpuStart = 0, cpuEnd = 0;
   double excluded = 0;  // CPU time of the work between frames that is not the game's
   std::vector<double> copyMicros;  // frame copies timed every kCopyEvery frames, between frames
-  long long shown = 0;  // enemies and items on screen, summed over the timed frames
+  long long shown = 0;    // enemies and items on screen, summed over the timed frames
+  long long shots = 0;    // shots in flight, summed likewise
+  long long effects = 0;  // effects playing (hits, explosions, glows), summed likewise
+  Tally startScore, endScore;
   std::vector<uint16_t>* dumpTo = nullptr;
 };
 RunState run;
@@ -192,16 +280,26 @@ int OnScreen(const GameObject* pool, int32_t first, int32_t end) {
   return n;
 }
 
+int Active(const GameObject* pool, int32_t count) {
+  int n = 0;
+  for (int32_t i = 0; i < count; ++i) n += pool[i].active != 0;
+  return n;
+}
+
 // Runs at the start of every frame. The CPU clock is read only where the
 // timed frames start and end: a reading costs several microseconds here.
 void TimedPlayerControl() {
   ++run.frames;
   if (run.frames == kWarmUpFrames + 1) run.cpuStart = CpuMicros();
   if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.cpuEnd = CpuMicros();
+  if (run.frames == kWarmUpFrames + 1) run.startScore = {EnemiesStanding(), runState.score, runState.coins};
+  if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.endScore = {EnemiesStanding(), runState.score, runState.coins};
   const bool timed = run.frames > kWarmUpFrames && run.frames <= kWarmUpFrames + run.timedFrames;
   if (timed) {
     run.shown += OnScreen(roundPool, 1, std::min(roundObjectCount, kRoundPoolSize)) +
                  OnScreen(itemPool, 0, kItemPoolSize);
+    run.shots += Active(projectilePool, kProjectilePoolSize);
+    run.effects += Active(effectPool, kEffectPoolSize);
     const bool extra = (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) || run.frames % kCopyEvery == 0;
     const double t0 = extra ? CpuMicros() : 0;
     if (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) {
@@ -212,7 +310,7 @@ void TimedPlayerControl() {
     if (run.frames % kCopyEvery == 0) run.copyMicros.push_back(FrameCopyMicros());
     if (extra) run.excluded += CpuMicros() - t0;
   }
-  if (run.busy) roundPool[0].hp = kPlayerHp;
+  if (run.play != Play::kStill) roundPool[0].hp = kPlayerHp;
   DefaultRoundFrameSteps().playerControl();
 }
 
@@ -221,20 +319,32 @@ int32_t Done() { return 28; }
 // Loads stage 1 round 1 and plays it; the mean CPU time of the frames after
 // the warm-up (run.shown counts what they showed, run.copyMicros has the frame
 // copies timed between them).
-double PlayRound(bool busy, int frames, std::vector<uint16_t>* dumpTo) {
+double PlayRound(Play play, int frames, std::vector<uint16_t>* dumpTo) {
   run = RunState{};
-  run.busy = busy;
+  run.play = play;
   run.timedFrames = frames;
   run.dumpTo = dumpTo;
   runState.stage = 1;
   runState.round = 1;
   runState.lives = 3;
   runState.maxHp = kPlayerHp;
+  // The fighter has the strongest weapon, as after a few power-ups.
+  carriedWeaponLevel = play == Play::kFight ? 2 : 0;
   if (StartRound() != 28) {
     std::fprintf(stderr, "bench_frame: the round did not load\n");
     std::exit(1);
   }
-  plat::headless::SetWatchdog(plat::FrameCount() + static_cast<uint32_t>(frames + kWarmUpFrames + 2));
+  const uint32_t first = plat::FrameCount();
+  const uint32_t last = first + static_cast<uint32_t>(frames + kWarmUpFrames + 2);
+  plat::headless::ClearScript();
+  if (play == Play::kFight) {
+    std::string error;
+    if (!plat::headless::LoadScript(FightScript(first + 1, last), error)) {
+      std::fprintf(stderr, "bench_frame: %s\n", error.c_str());
+      std::exit(1);
+    }
+  }
+  plat::headless::SetWatchdog(last);
   PlayRoundScene();
   if (run.cpuEnd == 0) {
     std::fprintf(stderr, "bench_frame: the round ended after %d frames\n", run.frames);
@@ -326,26 +436,37 @@ int main(int argc, char** argv) {
   roundScenes.roundLoadingScene = Done;
   roundFrameSteps.playerControl = TimedPlayerControl;
 
+  const std::string fightIni = FightRoundIni(demoIni);
+  if (fightIni.empty()) {
+    std::fprintf(stderr, "bench_frame: %s has no player start in %s\n", kRoundIni, kRoundSection);
+    return 1;
+  }
+
   struct Case {
     const char* name;
-    bool busy;
+    Play play;
     const std::string* ini;
     std::vector<double> frameMeans, copyMedians, ratios;
     std::vector<uint16_t> frames;
   };
-  Case cases[] = {{"plain", false, &demoIni, {}, {}, {}, {}}, {"busy", true, &busyIni, {}, {}, {}, {}}};
+  Case cases[] = {{"plain", Play::kStill, &demoIni, {}, {}, {}, {}},
+                  {"busy", Play::kStillTopUp, &busyIni, {}, {}, {}, {}},
+                  {"fight", Play::kFight, &fightIni, {}, {}, {}, {}}};
   for (int r = 0; r < args.runs; ++r) {
     for (Case& c : cases) {
       if (!WriteText(kRoundIni, *c.ini)) return 1;
       const bool keep = r == 0 && (!args.dump.empty() || !args.compare.empty());
-      const double frame = PlayRound(c.busy, args.frames, keep ? &c.frames : nullptr);
+      const double frame = PlayRound(c.play, args.frames, keep ? &c.frames : nullptr);
       const double copy = Median(run.copyMicros);
       c.frameMeans.push_back(frame);
       c.copyMedians.push_back(copy);
       c.ratios.push_back(copy > 0 ? frame / copy : 0);
-      std::printf("run %d %-5s: %d frames, %.1f enemies and items on screen, %.1f us a frame, frame copy %.2f us, "
-                  "ratio %.1f\n",
-                  r + 1, c.name, args.frames, static_cast<double>(run.shown) / args.frames, frame, copy,
+      std::printf("run %d %-5s: %d frames, on screen %.1f enemies and items, %.1f shots, %.1f effects; "
+                  "%d enemies beaten, score +%d, coins +%d; %.1f us a frame, frame copy %.2f us, ratio %.1f\n",
+                  r + 1, c.name, args.frames, static_cast<double>(run.shown) / args.frames,
+                  static_cast<double>(run.shots) / args.frames, static_cast<double>(run.effects) / args.frames,
+                  run.startScore.enemiesStanding - run.endScore.enemiesStanding,
+                  run.endScore.score - run.startScore.score, run.endScore.coins - run.startScore.coins, frame, copy,
                   c.ratios.back());
     }
   }
@@ -358,7 +479,8 @@ int main(int argc, char** argv) {
     std::printf("%-5s round frame: %.1f us, frame copy %.2f us, ratio %.1f frame copies\n", c.name,
                 Median(c.frameMeans), Median(c.copyMedians), Median(c.ratios));
   }
-  std::printf("(goal: a busy frame costs at most 12 frame copies)\n");
+  std::printf("(goal: a fight frame costs at most 12 frame copies)\n");
+  for (const Case& c : cases) std::printf("summary frame/%s:frame-copies %.1f\n", c.name, Median(c.ratios));
 
   for (const Case& c : cases) {
     const std::string path = (args.dump.empty() ? args.compare : args.dump) + "/" + c.name + ".frames";

@@ -6,7 +6,8 @@
 //                                                       (SDL_VIDEODRIVER=dummy or xvfb-run)
 //
 // After the runs a table gives, for every blend row, its pixels per second over
-// those of SDL's RGB565 alpha blit (the median when --benchmark_repetitions is given).
+// those of SDL's RGB565 alpha blit (the median when --benchmark_repetitions is given),
+// then the same ratios as "summary <row> <ratio>" lines for bench/compare_builds.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -178,13 +179,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (ours <= 0 || sdl <= 0) continue;
         std::printf("%-8d %-8s %6d %14.1f %14.1f %8.2f\n", mode, modes[mode], level, ours / 1e6,
                     sdl / 1e6, ours / sdl);
+        summaries.push_back("summary blend/" + std::to_string(mode) + "-" + modes[mode] + "/" +
+                            std::to_string(level) + ":sdl " + Fixed(ours / sdl));
       }
     }
+    std::printf("(goal: every row at least 2x; rows of the %s build)\n", VectorUnitName(InstalledBlendUnit()));
+    for (const std::string& line : summaries) std::printf("%s\n", line.c_str());
+  }
+
+  static std::string Fixed(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
   }
 
  private:
   std::map<std::string, double> medians;
   std::map<std::string, std::vector<double>> singles;
+  mutable std::vector<std::string> summaries;
 };
 
 }  // namespace

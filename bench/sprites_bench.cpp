@@ -283,7 +283,7 @@ void BM_FloorMemsetSpans(benchmark::State& state) {
   SetPixels(state);
 }
 
-#if defined(__x86_64__) && defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__)
 // The same spans with the 512-bit and masked copies the draw uses when the
 // processor has them: the copies alone, without walking the runs.
 [[gnu::target("avx512f,avx512bw,avx512vl,bmi2")]] void CopyWideSpans(uint8_t* target, const std::vector<Span>& spans) {
@@ -375,7 +375,7 @@ BENCHMARK(BM_OursPlainPortable)->Repetitions(kRepetitions)->ReportAggregatesOnly
 BENCHMARK(BM_FloorMemcpySpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorInlineSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorMemsetSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-#if defined(__x86_64__) && defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__)
 BENCHMARK(BM_FloorWideSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 #endif
 BENCHMARK(BM_FloorWalkOnly)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
@@ -389,13 +389,14 @@ BENCHMARK(BM_MemoryReportOfOneLoad)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the median real time of every benchmark for the summary.
+// Keeps the median CPU time of every benchmark for the summary: on a shared
+// machine the time a program waits for a processor is not its own.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> medians;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -446,12 +447,18 @@ int main(int argc, char** argv) {
               ratio("BM_SdlRleColourKey", "BM_OursMirrored"));
   std::printf("  plain draw with portable copies only vs SDL:              %.2fx\n",
               ratio("BM_SdlRleColourKey", "BM_OursPlainPortable"));
+  std::printf("  plain and mirrored draw vs the memcpy floor:              %.2fx, %.2fx (goal 0.91x: within 10%%)\n",
+              ratio("BM_FloorMemcpySpans", "BM_OursPlain"), ratio("BM_FloorMemcpySpans", "BM_OursMirrored"));
   std::printf("  floors vs SDL (what the plain draw could reach at best):\n");
   for (const char* floor : {"BM_FloorMemcpySpans", "BM_FloorInlineSpans", "BM_FloorMemsetSpans",
                             "BM_FloorWideSpans", "BM_FloorWalkOnly"})
     std::printf("    %-22s %.2fx\n", floor + 3, ratio("BM_SdlRleColourKey", floor));
-  std::printf("  blended half-and-half draw vs SDL RLE blit, alpha 128:   %.2fx\n",
+  std::printf("  blended half-and-half draw vs SDL RLE blit, alpha 128:   %.2fx (goal 2x)\n",
               ratio("BM_SdlRleColourKeyAlphaMod", "BM_OursBlended"));
+  std::printf("summary sprite/plain:floor %.2f\n", ratio("BM_FloorMemcpySpans", "BM_OursPlain"));
+  std::printf("summary sprite/mirrored:floor %.2f\n", ratio("BM_FloorMemcpySpans", "BM_OursMirrored"));
+  std::printf("summary sprite/plain:sdl %.2f\n", ratio("BM_SdlRleColourKey", "BM_OursPlain"));
+  std::printf("summary sprite/blended:sdl-alpha %.2f\n", ratio("BM_SdlRleColourKeyAlphaMod", "BM_OursBlended"));
   const double share = ratio("BM_MemoryReportOfOneLoad", "BM_LoadSet200");
   if (share >= 0) std::printf("  \"Memory.log\" rewrites within one 200-sprite load and free: %.0f%%\n", share * 100);
   benchmark::Shutdown();
