@@ -147,8 +147,7 @@ struct Channels {
 
 template <class S>
 [[gnu::always_inline]] inline S Max(S a, S b) {
-  const S greater = a > b;
-  return (a & greater) | (b & ~greater);
+  return a > b ? a : b;
 }
 
 // Channel c of every pixel, in signed lanes.
@@ -163,7 +162,7 @@ template <int Shift, int Mask, class V>
 template <int Top, class S>
 [[gnu::always_inline]] inline S ScreenChannel(S d, S s) {
   const S mx = Max(d, s);
-  const S mn = d ^ s ^ mx;
+  const S mn = d > s ? s : d;
   return mx + (((Splat<S>(Top) - mx) * mn) >> (Top == 64 ? 6 : 5));
 }
 
