@@ -58,6 +58,18 @@ inline void CopySpan(uint8_t* d, const uint8_t* s, size_t n) {
   }
 }
 
+// The walk reads each row's runs one after the other, every run header found
+// from the one before, so a row whose data is not in the cache stalls it. The
+// row table gives the rows ahead without that wait: they are fetched a few
+// rows early.
+constexpr int64_t kPrefetchRows = 4;
+
+inline void PrefetchRow(const uint8_t* const* rows, int64_t r, int64_t count) {
+  if (r >= count) return;
+  __builtin_prefetch(rows[r]);
+  __builtin_prefetch(rows[r] + 64);
+}
+
 // Walks the runs of one row, clipped to columns 0 .. clipW - 1; x is the
 // screen column of the row's first pixel. span(column, source, pixels) gets
 // each visible piece.
@@ -122,7 +134,9 @@ RLE_WIDE inline void CopySpanWide(uint8_t* d, const uint8_t* s, uint32_t pixels)
 // count rows, the first written at dst (the picture's left column), every
 // row wholly inside the clip area.
 RLE_WIDE void CopyRowsUnclippedWide(uint8_t* dst, int64_t pitch, const uint8_t* const* rows, int64_t count) {
+  for (int64_t r = 0; r < kPrefetchRows; ++r) PrefetchRow(rows, r, count);
   for (int64_t r = 0; r < count; ++r, dst += pitch) {
+    PrefetchRow(rows, r + kPrefetchRows, count);
     const uint8_t* p = rows[r];
     uint32_t runs = *p++;
     uint8_t* d = dst;
@@ -140,7 +154,9 @@ RLE_WIDE void CopyRowsUnclippedWide(uint8_t* dst, int64_t pitch, const uint8_t* 
 // at dst; x is the screen column of the picture's left column.
 RLE_WIDE void CopyRowsWide(uint8_t* dst, int64_t pitch, const uint8_t* const* rows, int64_t count, int64_t x,
                            int64_t clipW) {
+  for (int64_t r = 0; r < kPrefetchRows; ++r) PrefetchRow(rows, r, count);
   for (int64_t r = 0; r < count; ++r, dst += pitch) {
+    PrefetchRow(rows, r + kPrefetchRows, count);
     const uint8_t* p = rows[r];
     uint32_t runs = *p++;
     int64_t col = x;
