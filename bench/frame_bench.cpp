@@ -8,12 +8,13 @@
 //   busy   the same round with 150 enemies (brawlers and gunners, spread over
 //          the whole stage) and 30 item boxes: about 50 objects are on screen,
 //          the player standing still;
-//   fight  a crowd of 60 enemies and 20 item boxes placed ahead of the
-//          player's start, and the player fighting through it with the keys
-//          of play, pressed by the headless input script: walk right, hold
-//          attack until the charge shot goes, tap attack twice for quick
-//          shots, over and over. Shots, hits, explosions, drops and pickups
-//          fill the screen; the run prints how many of each it saw.
+//   fight  a crowd of 60 enemies and 8 item boxes placed ahead of the
+//          player's start (the item pool keeps room for what the beaten
+//          enemies drop), and the player fighting into it with the keys of
+//          play, pressed by the headless input script: a step right, ten
+//          quick shots, attack held until the charge shot goes, over and
+//          over. Shots, hits, explosions and drops fill the screen; each run
+//          prints how many it saw, the enemies beaten and what was picked up.
 //
 // In busy and fight the player's hit points are topped up every frame, so
 // that the round goes on for the whole run. The crowds are placed from the
@@ -60,6 +61,7 @@
 #include "platform/script.h"
 #include "platform/window.h"
 #include "round/game_scene.h"
+#include "round/items.h"
 #include "round/pools.h"
 #include "round/round_load.h"
 #include "round/round_loop.h"
@@ -79,7 +81,7 @@ constexpr int kCopyEvery = 10;
 constexpr int kBusyEnemies = 150;
 constexpr int kBusyItems = 30;
 constexpr int kFightEnemies = 60;
-constexpr int kFightItems = 20;
+constexpr int kFightItems = 8;
 constexpr int kPlayerHp = 300;
 constexpr const char* kRoundIni = "Data/Ini/Pelumia.ini";
 constexpr const char* kRoundSection = "[STAGE001-ROUND001]";
@@ -148,11 +150,13 @@ bool IsPlacementKey(const std::string& key) {
   return false;
 }
 
-// One placement of enemies and items: kinds cycle through two brawlers (set
-// 0) and a gunner (set 1); items are boxes of kinds 2..8.
+// One placement of enemies and items: enemy kinds cycle through `kinds`
+// (brawlers 9 and 13 of set 0, gunner 17 of set 1); items are boxes of kinds
+// 2..8.
 struct Crowd {
   int enemies = 0, firstX = 0, enemyStep = 0;
   int items = 0, firstItemX = 0, itemStep = 0;
+  std::vector<int> kinds;
 };
 
 // The demo's round section with its enemies and items replaced by a crowd
@@ -178,10 +182,9 @@ std::string RoundIniWithCrowd(const std::string& demo, Crowd crowd, bool fromPla
   const int originX = fromPlayer ? start[0] : 0, ground = start[1];
   IniWriter added;
   added.Int("total", crowd.enemies);
-  constexpr int kKinds[] = {9, 13, 17};
   for (int i = 0; i < crowd.enemies; ++i) {
     const int x = originX + crowd.firstX + i * crowd.enemyStep;
-    const int kind = kKinds[i % 3];
+    const int kind = crowd.kinds[static_cast<size_t>(i) % crowd.kinds.size()];
     added.IntList("sprite" + std::to_string(i), {x, ground, kind, kind >= 17 ? 1 : 0});
     added.IntList("spritepos" + std::to_string(i), {x - 60, ground});
   }
@@ -195,13 +198,14 @@ std::string RoundIniWithCrowd(const std::string& demo, Crowd crowd, bool fromPla
 
 // 150 enemies over the whole stage and 30 boxes.
 std::string BusyRoundIni(const std::string& demo) {
-  return RoundIniWithCrowd(demo, Crowd{kBusyEnemies, 120, 1760 / kBusyEnemies, kBusyItems, 200, 57}, false);
+  return RoundIniWithCrowd(demo, Crowd{kBusyEnemies, 120, 1760 / kBusyEnemies, kBusyItems, 200, 57, {9, 13, 17}}, false);
 }
 
-// 60 enemies close together from 150 pixels right of the player's start, and
-// 20 boxes among them.
+// 60 enemies close together from 300 pixels right of the player's start,
+// mostly brawlers (the gunners take three times the hits), and 20 boxes among
+// them.
 std::string FightRoundIni(const std::string& demo) {
-  return RoundIniWithCrowd(demo, Crowd{kFightEnemies, 300, 24, kFightItems, 120, 40}, true);
+  return RoundIniWithCrowd(demo, Crowd{kFightEnemies, 300, 24, kFightItems, 200, 120, {9, 13, 9, 13, 17}}, true);
 }
 
 // The fight's keys, as a headless input script from frame `first` on, in
@@ -245,17 +249,23 @@ double FrameCopyMicros() {
 
 enum class Play { kStill, kStillTopUp, kFight };
 
-// Enemies standing, score and coins, where the timed frames start and end.
+// Enemies standing, score and things picked up (coins, keys, items), where
+// the timed frames start and end.
 struct Tally {
   int enemiesStanding = 0;
   int32_t score = 0;
-  int32_t coins = 0;
+  int32_t carried = 0;
 };
 
-int EnemiesStanding() {
-  int n = 0;
-  for (int32_t i = 1; i < std::min(roundObjectCount, kRoundPoolSize); ++i) n += roundPool[i].active != 0 && roundPool[i].hp > 0;
-  return n;
+Tally CurrentTally();
+
+Tally CurrentTally() {
+  Tally t;
+  for (int32_t i = 1; i < std::min(roundObjectCount, kRoundPoolSize); ++i)
+    t.enemiesStanding += roundPool[i].active != 0 && roundPool[i].hp > 0;
+  t.score = runState.score;
+  t.carried = runState.coins + runState.keyA + runState.keyB + runState.keyC + runState.doorKeys + runState.itemTotal;
+  return t;
 }
 
 struct RunState {
@@ -268,6 +278,7 @@ struct RunState {
   long long shown = 0;    // enemies and items on screen, summed over the timed frames
   long long shots = 0;    // shots in flight, summed likewise
   long long effects = 0;  // effects playing (hits, explosions, glows), summed likewise
+  long long drops = 0;    // what beaten enemies dropped, lying or flying, summed likewise
   Tally startScore, endScore;
   std::vector<uint16_t>* dumpTo = nullptr;
 };
@@ -292,14 +303,15 @@ void TimedPlayerControl() {
   ++run.frames;
   if (run.frames == kWarmUpFrames + 1) run.cpuStart = CpuMicros();
   if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.cpuEnd = CpuMicros();
-  if (run.frames == kWarmUpFrames + 1) run.startScore = {EnemiesStanding(), runState.score, runState.coins};
-  if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.endScore = {EnemiesStanding(), runState.score, runState.coins};
+  if (run.frames == kWarmUpFrames + 1) run.startScore = CurrentTally();
+  if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.endScore = CurrentTally();
   const bool timed = run.frames > kWarmUpFrames && run.frames <= kWarmUpFrames + run.timedFrames;
   if (timed) {
     run.shown += OnScreen(roundPool, 1, std::min(roundObjectCount, kRoundPoolSize)) +
                  OnScreen(itemPool, 0, kItemPoolSize);
     run.shots += Active(projectilePool, kProjectilePoolSize);
     run.effects += Active(effectPool, kEffectPoolSize);
+    for (const GameObject& item : itemPool) run.drops += item.active != 0 && item.kind == kItemDrop;
     const bool extra = (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) || run.frames % kCopyEvery == 0;
     const double t0 = extra ? CpuMicros() : 0;
     if (run.dumpTo != nullptr && run.frames % kDumpEvery == 0) {
@@ -461,12 +473,13 @@ int main(int argc, char** argv) {
       c.frameMeans.push_back(frame);
       c.copyMedians.push_back(copy);
       c.ratios.push_back(copy > 0 ? frame / copy : 0);
-      std::printf("run %d %-5s: %d frames, on screen %.1f enemies and items, %.1f shots, %.1f effects; "
-                  "%d enemies beaten, score +%d, coins +%d; %.1f us a frame, frame copy %.2f us, ratio %.1f\n",
+      std::printf("run %d %-5s: %d frames, on screen %.1f enemies and items, %.1f shots, %.1f effects, %.1f drops; "
+                  "%d enemies beaten, score +%d, %d things picked up; %.1f us a frame, frame copy %.2f us, ratio %.1f\n",
                   r + 1, c.name, args.frames, static_cast<double>(run.shown) / args.frames,
                   static_cast<double>(run.shots) / args.frames, static_cast<double>(run.effects) / args.frames,
+                  static_cast<double>(run.drops) / args.frames,
                   run.startScore.enemiesStanding - run.endScore.enemiesStanding,
-                  run.endScore.score - run.startScore.score, run.endScore.coins - run.startScore.coins, frame, copy,
+                  run.endScore.score - run.startScore.score, run.endScore.carried - run.startScore.carried, frame, copy,
                   c.ratios.back());
     }
   }

@@ -369,23 +369,24 @@ void BM_MemoryReportOfOneLoad(benchmark::State& state) {
     for (int32_t i = 0; i < allocations * 2; ++i) WriteMemoryReport(kMemoryReportPath, 1);
 }
 
-constexpr int kRepetitions = 5;
-BENCHMARK(BM_OursPlain)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OursPlainPortable)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorMemcpySpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorInlineSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorMemsetSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+// Every benchmark is repeated 5 times unless --benchmark_repetitions says otherwise.
+constexpr const char* kDefaultRepetitions = "--benchmark_repetitions=5";
+BENCHMARK(BM_OursPlain)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OursPlainPortable)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorMemcpySpans)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorInlineSpans)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorMemsetSpans)->ReportAggregatesOnly(true);
 #if defined(__x86_64__) && defined(__GNUC__)
-BENCHMARK(BM_FloorWideSpans)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorWideSpans)->ReportAggregatesOnly(true);
 #endif
-BENCHMARK(BM_FloorWalkOnly)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SdlRleColourKey)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OursMirrored)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OursBlended)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SdlRleColourKeyAlphaMod)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadSet200)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorWalkOnly)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SdlRleColourKey)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OursMirrored)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OursBlended)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SdlRleColourKeyAlphaMod)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadSet200)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryReportOfOneLoad)
-    ->Repetitions(kRepetitions)
+    
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
@@ -431,7 +432,12 @@ bool SameFrameAsSdl() {
 }
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  if (std::none_of(args.begin(), args.end(),
+                   [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; }))
+    args.push_back(const_cast<char*>(kDefaultRepetitions));
+  argc = static_cast<int>(args.size());
+  benchmark::Initialize(&argc, args.data());
   if (!SameFrameAsSdl()) std::printf("the two sides draw different pixels: their rates do not compare\n");
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
