@@ -188,9 +188,9 @@ void BuildBlendTables(PixelLayout layout) {
 const BlendRows* BlendRowsOf(VectorUnit unit) {
   switch (unit) {
     case VectorUnit::kScalar: return &kScalarRows;
-    case VectorUnit::kVector128: return BlendRowsVector128();
-    case VectorUnit::kAvx2: return BlendRowsAvx2();
-    case VectorUnit::kAvx512: return BlendRowsAvx512();
+    case VectorUnit::kVector128: return blendRowsVector128;
+    case VectorUnit::kAvx2: return blendRowsAvx2;
+    case VectorUnit::kAvx512: return blendRowsAvx512;
   }
   return nullptr;
 }

@@ -6,7 +6,7 @@
 #define BLEND_VECTOR_LANES 16
 #include "graphics/blend_vector_rows.h"
 
-const BlendRows* BlendRowsAvx2() { return &kRows; }
+const BlendRows* const blendRowsAvx2 = &kRows;
 #else
-const BlendRows* BlendRowsAvx2() { return nullptr; }
+const BlendRows* const blendRowsAvx2 = nullptr;
 #endif

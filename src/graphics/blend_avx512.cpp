@@ -7,7 +7,7 @@
 #define BLEND_VECTOR_LANES 32
 #include "graphics/blend_vector_rows.h"
 
-const BlendRows* BlendRowsAvx512() { return &kRows; }
+const BlendRows* const blendRowsAvx512 = &kRows;
 #else
-const BlendRows* BlendRowsAvx512() { return nullptr; }
+const BlendRows* const blendRowsAvx512 = nullptr;
 #endif

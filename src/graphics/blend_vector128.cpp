@@ -5,4 +5,4 @@
 #define BLEND_VECTOR_LANES 8
 #include "graphics/blend_vector_rows.h"
 
-const BlendRows* BlendRowsVector128() { return &kRows; }
+const BlendRows* const blendRowsVector128 = &kRows;
