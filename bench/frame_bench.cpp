@@ -341,7 +341,7 @@ double PlayRound(Play play, int frames, std::vector<uint16_t>* dumpTo) {
   runState.lives = 3;
   runState.maxHp = kPlayerHp;
   // The fighter has the strongest weapon, as after a few power-ups.
-  carriedWeaponLevel = play == Play::kFight ? 2 : 0;
+  runValues.carriedWeaponLevel = play == Play::kFight ? 2 : 0;
   if (StartRound() != 28) {
     std::fprintf(stderr, "bench_frame: the round did not load\n");
     std::exit(1);
@@ -443,7 +443,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_frame: the game did not start\n");
     return 1;
   }
-  skipIntros = 1;
+  runValues.skipIntros = 1;
   roundScenes.briefingScene = Done;
   roundScenes.roundLoadingScene = Done;
   roundFrameSteps.playerControl = TimedPlayerControl;

@@ -6,6 +6,7 @@
 
 #include "datafiles/le_writer.h"
 #include "round/pools.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path dir = argv[1];
   std::filesystem::create_directories(dir);
-  ClearRunState();
+  ResetProgramState();
   ResetAllRoundPools();
   WriteSeed(dir / "fresh.sav", 0);
   runState.stage = 4;

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "shell/common_resources.h"
@@ -78,7 +79,7 @@ void ReleaseGraphics() {
 }
 
 int32_t InitGame(int32_t width, int32_t height, int32_t bpp) {
-  ClearRunState();
+  ResetProgramState();
   if (ReadExecSettings() == 0) return 0;
   EnsureSaveFolder();
   // A write cut short by a kill leaves its temporary file beside its target.

@@ -120,16 +120,16 @@ void ApplyItemPickup(int32_t itemType) {
       PlaySoundEffect(kSoundShield, 0);
       break;
     case 17:  // stock of slot 0; the first one of a run shows the hint
-      if (hintStockShown == 0) {
-        hintStock = 1;
-        hintStockShown = 1;
+      if (runValues.hintStockShown == 0) {
+        runValues.hintStock = 1;
+        runValues.hintStockShown = 1;
         hintTime = plat::NowMs();
       }
       AddStock(0);
       break;
     case 18:  // weapon level
       if (p.weaponLevel < kMaxWeaponLevel) p.weaponLevel += 1;
-      carriedWeaponLevel = p.weaponLevel;
+      runValues.carriedWeaponLevel = p.weaponLevel;
       break;
     case 19: GainLife(true); break;
     case 20: specialAttackA = 1; break;

@@ -319,8 +319,8 @@ void PlayerControlOpening(GameObject& p, uint32_t now) {
   }
   // Hint bubbles.
   if (hintTime != 0 && now - hintTime > kHintMs) {
-    hintStock = 0;
-    hintKey = 0;
+    runValues.hintStock = 0;
+    runValues.hintKey = 0;
     hintDoorKey = 0;
     hintTime = 0;
   }

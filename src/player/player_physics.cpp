@@ -161,9 +161,9 @@ void TouchItems(GameObject& player) {
   // A locked box.
   int32_t* key = KeyCounter(it.itemType);
   const bool hasKey = key != nullptr && *key >= 1;
-  if (hasKey && hintKeyShown == 0) {
-    hintKey = 1;
-    hintKeyShown = 1;
+  if (hasKey && runValues.hintKeyShown == 0) {
+    runValues.hintKey = 1;
+    runValues.hintKeyShown = 1;
     hintTime = plat::NowMs();
   }
   if (upHeld == 0 || it.invulnerable != 0) return;
@@ -308,7 +308,7 @@ bool WalkOutThroughExit(GameObject& p, bool exitFloor, int32_t walkAction, void 
   p.UpdateWorldRect();
   if (p.rect.right >= 640) {
     roundCleared = 1;
-    carriedHp = p.hp;
+    runValues.carriedHp = p.hp;
   }
   if (p.animEnded != 0) p.SetAnimation(walkAction);
   return true;

@@ -14,12 +14,7 @@
 #include "shell/common_resources.h"
 #include "shell/sound_ids.h"
 
-int32_t bossRunIntroStarted = 0;
-int32_t bossRunIntroFrames = 0;
-int32_t bossRunIntroEffect = -1;
-int32_t bossRunReturn = 0;
-int32_t curtainLeft = 318;
-int32_t curtainRight = 322;
+BossRunScript bossRunScript;
 
 namespace {
 
@@ -130,7 +125,7 @@ void SkipRoundStartEvent() {
 
 void RestoreRoundAfterLoad() {
   GameObject& p = Player();
-  carriedWeaponLevel = p.weaponLevel;
+  runValues.carriedWeaponLevel = p.weaponLevel;
   if (p.shield == 1) shieldEffect = SpawnEffect(kEffectLoop, p.x, p.y - 40, kEffectShield, 0);
   for (GameObject& it : itemPool) {
     if (it.active == 0) continue;
@@ -149,34 +144,34 @@ void RestoreRoundAfterLoad() {
 }
 
 void RunBossRunScript() {
-  if (bossRunIntroStarted == 0) {
-    bossRunIntroEffect = SpawnEffect(kEffectLoop, 253, 82, kEffectBossRunIntro, 0);
-    bossRunIntroStarted = 1;
+  if (bossRunScript.introStarted == 0) {
+    bossRunScript.introEffect = SpawnEffect(kEffectLoop, 253, 82, kEffectBossRunIntro, 0);
+    bossRunScript.introStarted = 1;
     PlaySoundEffect(kSoundHum, 1);
   }
-  const int32_t frames = bossRunIntroFrames;
-  bossRunIntroFrames += 1;
-  if (frames >= kIntroFrames && bossRunIntroStarted == 1) {
+  const int32_t frames = bossRunScript.introFrames;
+  bossRunScript.introFrames += 1;
+  if (frames >= kIntroFrames && bossRunScript.introStarted == 1) {
     StopSoundEffect(kSoundHum);
-    skipIntros = 1;
-    bossRun = 1;
-    if (curtainLeft >= 1) {
+    runValues.skipIntros = 1;
+    runValues.bossRun = 1;
+    if (bossRunScript.curtainLeft >= 1) {
       // The black band opens one step a frame.
-      curtainLeft -= kCurtainStep;
-      curtainRight += kCurtainStep;
+      bossRunScript.curtainLeft -= kCurtainStep;
+      bossRunScript.curtainRight += kCurtainStep;
       // The intro picture goes with the first step; its slot is not ours after that.
-      ReleaseEffect(bossRunIntroEffect);
+      ReleaseEffect(bossRunScript.introEffect);
     } else {
-      bossRunReturn = 1;
+      bossRunScript.returnPending = 1;
       roundCleared = 1;
-      bossRunIntroFrames = 0;
-      bossRunIntroStarted = kBossRunIntroDone;
+      bossRunScript.introFrames = 0;
+      bossRunScript.introStarted = kBossRunIntroDone;
     }
   }
   // Back from the boss run.
-  if (bossRunReturn != 0 && bossRun == 0) {
-    skipIntros = 0;
-    bossRunReturn = 0;
+  if (bossRunScript.returnPending != 0 && runValues.bossRun == 0) {
+    runValues.skipIntros = 0;
+    bossRunScript.returnPending = 0;
     GameObject& light = mapEffectPool[0];
     if (light.animation != 1) light.SetAnimation(1);
   }

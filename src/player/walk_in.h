@@ -6,15 +6,18 @@
 #pragma once
 #include <cstdint>
 
-// Boss-run state; none of it is reset by a new game, so the intro plays once
-// per program run.
-extern int32_t bossRunIntroStarted;  // 0 not yet, 1 the intro and curtain run, 2 done
+// The boss-run script's state; a new game resets it, so every game plays the
+// intro and the boss run once.
+struct BossRunScript {
+  int32_t introStarted = 0;   // 0 not yet, 1 the intro and curtain run, 2 done
+  int32_t introFrames = 0;
+  int32_t introEffect = -1;   // effect slot of the intro picture, -1 none
+  int32_t returnPending = 0;  // set when the boss run has been started from here
+  int32_t curtainLeft = 318;   // the black band the stage 7 renderer draws
+  int32_t curtainRight = 322;
+};
+extern BossRunScript bossRunScript;
 constexpr int32_t kBossRunIntroDone = 2;
-extern int32_t bossRunIntroFrames;
-extern int32_t bossRunIntroEffect;  // effect slot of the intro picture, -1 none
-extern int32_t bossRunReturn;       // set when the boss run has been started from here
-extern int32_t curtainLeft;         // the black band the stage 7 renderer draws; 318 at start
-extern int32_t curtainRight;        // 322 at start
 
 // One frame of the walk-in: the player-control function of side-view rounds
 // until the walk-in ends.

@@ -78,9 +78,9 @@ void ExitDoor(GameObject& door) {
     PlaySoundEffect(kSoundExit, 0);
     return;
   }
-  if (hintDoorKeyShown == 0) {
+  if (runValues.hintDoorKeyShown == 0) {
     hintDoorKey = 1;
-    hintDoorKeyShown = 1;
+    runValues.hintDoorKeyShown = 1;
     hintTime = plat::NowMs();
     PlaySoundEffect(kSoundDenied, 0);
   }
@@ -341,7 +341,7 @@ void Lift(GameObject& trap, int32_t index, int32_t firstLift) {
       trap.onceFlag = 0;
       if (trap.kind == kTrapExitLift && trap.invulnerable != 0) {
         roundCleared = 1;
-        carriedHp = p.hp;
+        runValues.carriedHp = p.hp;
       }
     }
   } else {

@@ -85,7 +85,7 @@ int32_t RoundClearedScene() {
   musicPlayer.Stop();
   musicPlayer.SetHwnd(mainWindow);
   if (runState.round > runState.maxRound) runState.maxRound = runState.round;
-  if (skipIntros == 0) {
+  if (runValues.skipIntros == 0) {
     const int32_t r = ShowStill(3);
     if (r != SceneDone) return r;
   }

@@ -249,7 +249,7 @@ int32_t StartRound() {
   overheadRound = tens == 2 ? 1 : 0;
   roundStartEvent = startEvent;
 
-  if (skipIntros == 0) {
+  if (runValues.skipIntros == 0) {
     int32_t r = roundScenes.roundLoadingScene();
     if (r != SceneDone) return r;
     if (loadPending == 0) {
@@ -275,8 +275,8 @@ int32_t StartRound() {
     UnloadRound();
     return SceneLoadFailed;
   }
-  if (carriedHp > 0) roundPool[0].hp = carriedHp;
-  if (carriedWeaponLevel > 0) roundPool[0].weaponLevel = carriedWeaponLevel;
+  if (runValues.carriedHp > 0) roundPool[0].hp = runValues.carriedHp;
+  if (runValues.carriedWeaponLevel > 0) roundPool[0].weaponLevel = runValues.carriedWeaponLevel;
   if (musicPlayer.IsReady() != 0) musicPlayer.Play(std::string("SOUND//") + roundMusicName);
 
   switch (stage) {
@@ -354,7 +354,7 @@ bool PlacePlayer(IniFile& ini, const std::string& section, int walkTarget[2]) {
   if (!ReadInt2(ini, section, "pelumiapos", pair)) return false;
   GameObject& player = roundPool[0];
   player.Init(Record(kKindPlayer, pair[0], pair[1], &heroSprites, &heroAnimations));
-  player.weaponLevel = carriedWeaponLevel;
+  player.weaponLevel = runValues.carriedWeaponLevel;
   player.walkSpeed = 4;
   GetKindStats(kKindPlayer, &player.hp, &player.statA, &player.statB, &player.dropItem, &player.scoreValue);
   if (roundStartEvent != 0) {

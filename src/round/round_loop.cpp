@@ -61,11 +61,11 @@ bool RunDebugKeys() {
   }
   if (ConsumeKeyPress(kDebugKeyWeaponUp) != 0 && player.weaponLevel < 2) {
     ++player.weaponLevel;
-    ++carriedWeaponLevel;
+    ++runValues.carriedWeaponLevel;
   }
   if (ConsumeKeyPress(kDebugKeyWeaponDown) != 0 && player.weaponLevel > 1) {
     --player.weaponLevel;
-    --carriedWeaponLevel;
+    --runValues.carriedWeaponLevel;
   }
   if (ConsumeKeyPress(kDebugKeyHeal) != 0 && player.hp < runState.maxHp) player.hp += 50;
   if (IsKeyHeld(kDebugKeyKeys) != 0) {
@@ -95,19 +95,6 @@ bool RunDebugKeys() {
   return false;
 }
 
-void GameOverReset() {
-  playerDead = 0;
-  carriedHp = 0;
-  carriedWeaponLevel = 0;
-  runState.keyA = runState.keyB = runState.keyC = 0;
-  runState.doorKeys = 0;
-  for (int32_t& stock : runState.itemStock) stock = 0;
-  runState.itemTotal = 0;
-  runState.score = 0;
-  runState.maxHp = 300;
-  runState.coins = 0;
-}
-
 void BossRoundEnd() {
   const uint32_t now = plat::NowMs();
   const uint32_t fell = static_cast<uint32_t>(bossFellTime);
@@ -122,8 +109,8 @@ void BossRoundEnd() {
     runState.roundEndHp = roundPool[0].hp;
     roundEnding = 0;
     roundCleared = 1;
-    if (bossRun != 0) {
-      ++bossRunStage;
+    if (runValues.bossRun != 0) {
+      ++runValues.bossRunStage;
       bossBeaten = 0;
       bossFellTime = 0;
     }
@@ -179,12 +166,11 @@ void RespawnOffscreenEnemies() {
 
 void RestartAfterDeath() {
   if (runState.round < 3) noSaveRound = 0;
-  playerDead = 0;
   CopyPool(roundPool, roundPoolInitial, roundObjectCount, kRoundPoolSize);
   CopyPool(mapObjectPool, mapObjectPoolInitial, mapObjectCount, kMapObjectPoolSize);
-  if (carriedWeaponLevel > 0) {
-    --carriedWeaponLevel;
-    roundPool[0].weaponLevel = carriedWeaponLevel;
+  if (runValues.carriedWeaponLevel > 0) {
+    --runValues.carriedWeaponLevel;
+    roundPool[0].weaponLevel = runValues.carriedWeaponLevel;
   }
   CopyPool(itemPool, itemPoolInitial, kItemPoolSize, kItemPoolSize);
   ResetPool(effectPool, kEffectPoolSize);
@@ -195,8 +181,6 @@ void RestartAfterDeath() {
   --runState.lives;
   lifeGained = -1;
   runState.doorKeys = 0;
-  frameCounter = 0;
-  timeLeft = 0;
 }
 
 namespace {
@@ -309,7 +293,8 @@ bool RestartOrEndAfterDeath(int32_t& result) {
     PlaySoundEffect(kSoundChime, 0);
     return true;
   }
-  GameOverReset();
+  playerDead = 0;
+  ResetRunBelongings();
   result = SceneGameOver;
   leaveRound = 1;
   return false;
@@ -317,9 +302,9 @@ bool RestartOrEndAfterDeath(int32_t& result) {
 
 // A won round; a boss run goes on with its next stage's boss round.
 void LeaveClearedRound(int32_t& result) {
-  if (bossRun != 0) {
-    runState.stage = bossRunStage;
-    if (bossRunStage == kLastBossRunStage) bossRun = 0;
+  if (runValues.bossRun != 0) {
+    runState.stage = runValues.bossRunStage;
+    if (runValues.bossRunStage == kLastBossRunStage) runValues.bossRun = 0;
     runState.round = 2;
     noSaveRound = 1;
   }
@@ -378,7 +363,7 @@ bool RunRoundPass(int32_t& result) {
 }
 
 void BeginRoundScene() {
-  if (skipIntros == 0) AutoSaveToSlot0();
+  if (runValues.skipIntros == 0) AutoSaveToSlot0();
   leaveRound = 0;
   frameTimer.SetFps(60);
   ClearAllPresses();

@@ -31,7 +31,7 @@ namespace {
 void ReleaseHeldEffects() {
   ReleaseEffect(shieldEffect);
   ReleaseEffect(paperTriggerEffect);
-  ReleaseEffect(bossRunIntroEffect);
+  ReleaseEffect(bossRunScript.introEffect);
   // A lamp on screen lights a glow of its own again on its next frame.
   for (GameObject& lamp : lampPool) ReleaseEffect(lamp.linkedEffect);
 }
@@ -74,6 +74,11 @@ void ResetLifeState() {
   laneDownLatched = 0;
   jumpStartY = 0;
 
+  // The round's clock and the death that ended the last life.
+  playerDead = 0;
+  frameCounter = 0;
+  timeLeft = 0;
+
   // Requests and locks of the round loop.
   controlEnabled = 1;
   itemUseRequested = 0;
@@ -95,7 +100,7 @@ void ResetRoundState() {
   ResetLifeState();
 
   // The round's end and its boss.
-  playerDead = 0;
+  noSaveRound = 0;
   roundCleared = 0;
   roundEnding = 0;
   bossBeaten = 0;
@@ -140,31 +145,47 @@ void ResetRoundState() {
   ResetStageRendererState();
 }
 
-void ResetRunState() {
-  runState.stage = 1;
-  runState.round = 1;
-  runState.lives = 3;
-  runState.maxHp = 300;
-  runState.coins = 0;
-  runState.score = 0;
+void ResetRunBelongings() {
+  runValues.carriedHp = 0;
+  runValues.carriedWeaponLevel = 0;
   runState.keyA = 0;
   runState.keyB = 0;
   runState.keyC = 0;
   runState.doorKeys = 0;
   for (int32_t& stock : runState.itemStock) stock = 0;
   runState.itemTotal = 0;
+  runState.score = 0;
+  runState.coins = 0;
+  runState.maxHp = 300;
+}
+
+namespace {
+
+// A run's state outside the progress record, a round's included.
+void ResetRunValues() {
+  ResetRoundState();
+  runValues = RunValues{};
+  bossRunScript = BossRunScript{};
+}
+
+}  // namespace
+
+void ResetRunState() {
+  ResetRunValues();
+  ResetRunBelongings();
+  runState.stage = 1;
+  runState.round = 1;
+  runState.lives = 3;
   runState.stageClearValue = 0;
-  noSaveRound = 0;
-  carriedWeaponLevel = 0;
-  itemUseRequested = 0;
-  carriedHp = 0;
-  hintStock = 0;
-  hintKey = 0;
-  hintKeyShown = 0;
-  hintStockShown = 0;
-  hintDoorKeyShown = 0;
-  timeLeft = 0;
-  // A new game after a boss run plays its intros again.
-  bossRun = 0;
-  skipIntros = 0;
+}
+
+void ResetProgramState() {
+  ResetRunValues();
+  runState = RunState{};
+  debugMode = 0;
+  lifeGained = 0;
+  loadPending = 0;
+  loadedAutoSave = 0;
+  autoSaveArmed = 1;
+  playing = 1;
 }

@@ -2,18 +2,12 @@
 
 RunState runState;
 
-int32_t carriedHp = 0;
-int32_t carriedWeaponLevel = 0;
+RunValues runValues;
+int32_t lifeGained = 0;
+
 int32_t noSaveRound = 0;
 int32_t timeLeft = 0;
-int32_t lifeGained = 0;
-int32_t bossRunStage = 1;
 int32_t itemUseRequested = 0;
-int32_t hintStock = 0;
-int32_t hintKey = 0;
-int32_t hintKeyShown = 0;
-int32_t hintStockShown = 0;
-int32_t hintDoorKeyShown = 0;
 
 int32_t playerDead = 0;
 int32_t roundCleared = 0;
@@ -27,8 +21,6 @@ int32_t bonusGameRequested = 0;
 int32_t specialAttackA = 0;
 int32_t specialAttackB = 0;
 int32_t debugMode = 0;
-int32_t bossRun = 0;
-int32_t skipIntros = 0;
 int32_t laneRound = 0;
 int32_t underwaterRound = 0;
 int32_t overheadRound = 0;
@@ -67,8 +59,6 @@ int32_t shadowCount = 0;
 int32_t leaveRound = 0;
 
 GameMap stageMap;
-
-void ClearRunState() { runState = RunState{}; }
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The state of a run and of a round: the progress record kept in save files,
-// the run-wide values outside it, and the flags and counters the round code
-// sets and reads. Every value here is a plain global that lives for the whole
-// process; the reset points (new run, round load, death restart, end of round,
-// game over) each reset their own group.
+// the run's values outside it, and the flags and counters the round code sets
+// and reads. Every value here is a plain global that lives for the whole
+// process; the scope resets of round/round_state.h (a life, a round, a run)
+// each reset their own group.
 #pragma once
 #include <cstdint>
 
@@ -38,27 +38,34 @@ constexpr int kRunStateSize = 96;
 
 extern RunState runState;
 
-// Fills runState with zeros.
-void ClearRunState();
 // Field i (0..23) of the record in its stored order; null outside.
 int32_t* RunStateField(RunState& state, int index);
 const int32_t* RunStateField(const RunState& state, int index);
 
-// Run-wide values outside the record.
-extern int32_t carriedHp;           // > 0 replaces the player's start HP of the next round
-extern int32_t carriedWeaponLevel;  // 0..2, carried into the next round
-extern int32_t noSaveRound;         // the round forbids saving and enemy respawn (boss rounds)
-extern int32_t timeLeft;            // seconds left of the round's limit
+// What a run keeps outside its record; a new game resets it whole.
+struct RunValues {
+  int32_t carriedHp = 0;           // > 0 replaces the player's start HP of the next round
+  int32_t carriedWeaponLevel = 0;  // 0..2, carried into the next round
+  // Hint bubbles: one showing now (stocks, key), and each shown once a run.
+  int32_t hintStock = 0;
+  int32_t hintKey = 0;
+  int32_t hintKeyShown = 0;
+  int32_t hintStockShown = 0;
+  int32_t hintDoorKeyShown = 0;
+  // The boss run of the last stage's third round.
+  int32_t bossRun = 0;             // it runs: the boss rounds of the other stages are played in turn
+  int32_t skipIntros = 0;          // round intros and the automatic save are skipped meanwhile
+  int32_t bossRunStage = 1;        // the stage whose boss the boss run shows next
+};
+extern RunValues runValues;
+
+// Run-wide values outside the record that no new game resets.
 extern int32_t lifeGained;          // 1 after a life was gained, -1 after one was lost
-extern int32_t bossRunStage;        // the stage whose boss the boss run shows next; 1 at start
-extern int32_t itemUseRequested;
-extern int32_t hintStock;
-extern int32_t hintKey;
-extern int32_t hintKeyShown;
-extern int32_t hintStockShown;
-extern int32_t hintDoorKeyShown;
 
 // Round flags and counters.
+extern int32_t noSaveRound;         // the round forbids saving and enemy respawn (boss rounds)
+extern int32_t timeLeft;            // seconds left of the round's limit
+extern int32_t itemUseRequested;
 extern int32_t playerDead;
 extern int32_t roundCleared;
 extern int32_t bossBeaten;
@@ -71,8 +78,6 @@ extern int32_t bonusGameRequested;
 extern int32_t specialAttackA;
 extern int32_t specialAttackB;
 extern int32_t debugMode;
-extern int32_t bossRun;
-extern int32_t skipIntros;
 extern int32_t laneRound;
 extern int32_t underwaterRound;
 extern int32_t overheadRound;

@@ -104,9 +104,9 @@ void ExtrasGroupA(const Frame& f) {
 }
 
 void ExtrasBeforeDrawList(const Frame& f) {
-  if (f.stage == 7 && bossRun != 0) {
-    const int32_t left = std::max(curtainLeft, 0);
-    const int32_t right = std::min(curtainRight, 639);
+  if (f.stage == 7 && runValues.bossRun != 0) {
+    const int32_t left = std::max(bossRunScript.curtainLeft, 0);
+    const int32_t right = std::min(bossRunScript.curtainRight, 639);
     if (left <= right) {
       const uint16_t black = PackColor(0, 0, 0, primarySurface != nullptr && primarySurface->Is565() == 0 ? kLayout555
                                                                                                         : kLayout565);
@@ -224,9 +224,9 @@ void DrawPlayerExtras(const Frame& f) {
                     player.mirror);
     }
   }
-  if (hintStock != 0 || hintKey != 0 || hintDoorKey != 0) {
+  if (runValues.hintStock != 0 || runValues.hintKey != 0 || hintDoorKey != 0) {
     int32_t& blink = hintBlink[f.stage];
-    const int32_t first = hintStock != 0 ? 95 : (hintKey != 0 ? 97 : 99);
+    const int32_t first = runValues.hintStock != 0 ? 95 : (runValues.hintKey != 0 ? 97 : 99);
     const int32_t sprite = first + (blink > kHintBlinkHalf ? 1 : 0);
     sprites->Draw(f.pixels, sprite, player.rect.left + 50, player.rect.top - 20, f.width, kPlayViewHeight, f.pitch, 0);
     blink = blink >= kHintBlinkWrap ? 0 : blink + 1;

@@ -292,44 +292,4 @@ TEST(StartUpFailures, AMissingStatusBarSetStopsTheStart) {
   ShutdownGame();
 }
 
-TEST(NewRun, ResetRunStateResetsExactlyTheNewRunValues) {
-  for (int i = 0; i < kRunStateFieldCount; ++i) *RunStateField(runState, i) = 100 + i;
-  for (int32_t* g : {&carriedHp, &carriedWeaponLevel, &noSaveRound, &timeLeft, &itemUseRequested, &hintStock,
-                     &hintKey, &hintKeyShown, &hintStockShown, &hintDoorKeyShown, &lifeGained, &bossRunStage,
-                     &playerDead, &roundCleared, &bossRun, &skipIntros}) {
-    *g = 7;
-  }
-  ResetRunState();
-  const int32_t expected[kRunStateFieldCount] = {
-      100,  // stageCount kept
-      101,  // maxStage kept
-      1,    // stage
-      103,  // roundCount kept
-      104,  // maxRound kept
-      1,    // round
-      106,  // reservedA untouched
-      3,    // lives
-      300,  // maxHp
-      109,  // roundEndHp kept
-      110,  // killBonus kept
-      0,    // stageClearValue
-      0, 0, 0, 0, 0, 0,  // score, coins, keys, door keys
-      0, 0, 0, 0,        // stocks
-      122,               // reservedB untouched
-      0,                 // itemTotal
-  };
-  for (int i = 0; i < kRunStateFieldCount; ++i) EXPECT_EQ(*RunStateField(runState, i), expected[i]) << "field " << i;
-  for (int32_t* g : {&carriedHp, &carriedWeaponLevel, &noSaveRound, &timeLeft, &itemUseRequested, &hintStock,
-                     &hintKey, &hintKeyShown, &hintStockShown, &hintDoorKeyShown}) {
-    EXPECT_EQ(*g, 0);
-  }
-  EXPECT_EQ(lifeGained, 7);
-  EXPECT_EQ(bossRunStage, 7);
-  EXPECT_EQ(playerDead, 7);
-  EXPECT_EQ(roundCleared, 7);
-  // A new game after a boss run plays its intros.
-  EXPECT_EQ(bossRun, 0);
-  EXPECT_EQ(skipIntros, 0);
-}
-
 }  // namespace

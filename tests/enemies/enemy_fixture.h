@@ -93,8 +93,7 @@ class EnemyTest : public ::testing::Test {
 
   void SetUp() override {
     ResetAllRoundPools();
-    ClearRunState();
-    ResetRoundState();
+    ResetProgramState();
     playing = 1;
     noSaveRound = 0;
     mapObjectCount = 0;

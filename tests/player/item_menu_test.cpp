@@ -21,10 +21,10 @@ class ItemPickupTest : public PlayerTest {
     runState.maxHp = 300;
     Hero().hp = 300;
     lifeGained = 0;
-    hintStock = 0;
-    hintStockShown = 0;
+    runValues.hintStock = 0;
+    runValues.hintStockShown = 0;
     hintTime = 0;
-    carriedWeaponLevel = 0;
+    runValues.carriedWeaponLevel = 0;
   }
 };
 
@@ -88,7 +88,7 @@ TEST_F(ItemPickupTest, StocksFillTheirSlotsUpToNineAndKeepTheTotal) {
   const int32_t typeOfSlot[4] = {17, 23, 21, 24};
   for (int32_t slot = 0; slot < 4; ++slot) {
     SCOPED_TRACE(slot);
-    ClearRunState();
+    ResetProgramState();
     for (int i = 0; i < 12; ++i) ApplyItemPickup(typeOfSlot[slot]);
     for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(runState.itemStock[s], s == slot ? 9 : 0);
     EXPECT_EQ(runState.itemTotal, 9);
@@ -98,13 +98,13 @@ TEST_F(ItemPickupTest, StocksFillTheirSlotsUpToNineAndKeepTheTotal) {
 TEST_F(ItemPickupTest, TheFirstSlotZeroStockOfARunShowsTheHintOnce) {
   Now(5000);
   ApplyItemPickup(17);
-  EXPECT_EQ(hintStock, 1);
-  EXPECT_EQ(hintStockShown, 1);
+  EXPECT_EQ(runValues.hintStock, 1);
+  EXPECT_EQ(runValues.hintStockShown, 1);
   EXPECT_EQ(hintTime, 5000u);
-  hintStock = 0;
+  runValues.hintStock = 0;
   Now(9000);
   ApplyItemPickup(17);
-  EXPECT_EQ(hintStock, 0);
+  EXPECT_EQ(runValues.hintStock, 0);
   EXPECT_EQ(hintTime, 5000u);
   EXPECT_EQ(runState.itemStock[0], 2);
 }
@@ -118,11 +118,11 @@ TEST_F(ItemPickupTest, PlayerSideItemsChangeThePlayerAndTheRoundFlags) {
   Hero().weaponLevel = 1;
   ApplyItemPickup(18);
   EXPECT_EQ(Hero().weaponLevel, 2);
-  EXPECT_EQ(carriedWeaponLevel, 2);
-  carriedWeaponLevel = 0;
+  EXPECT_EQ(runValues.carriedWeaponLevel, 2);
+  runValues.carriedWeaponLevel = 0;
   ApplyItemPickup(18);
   EXPECT_EQ(Hero().weaponLevel, 2);
-  EXPECT_EQ(carriedWeaponLevel, 2);
+  EXPECT_EQ(runValues.carriedWeaponLevel, 2);
 
   ApplyItemPickup(22);
   EXPECT_EQ(playerHidden, 1);

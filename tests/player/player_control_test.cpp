@@ -379,17 +379,17 @@ TEST_F(PlayerControlTest, AnEndedFlightTrailLeavesItsSlotToTheNextOwner) {
 }
 
 TEST_F(PlayerControlTest, HintsClearAfterFiveSeconds) {
-  hintStock = 1;
-  hintKey = 1;
+  runValues.hintStock = 1;
+  runValues.hintKey = 1;
   hintDoorKey = 1;
   hintTime = Clock();
   Advance(5000);
   Frame();
-  EXPECT_EQ(hintKey, 1);
+  EXPECT_EQ(runValues.hintKey, 1);
   Advance(1);
   Frame();
-  EXPECT_EQ(hintStock, 0);
-  EXPECT_EQ(hintKey, 0);
+  EXPECT_EQ(runValues.hintStock, 0);
+  EXPECT_EQ(runValues.hintKey, 0);
   EXPECT_EQ(hintDoorKey, 0);
   EXPECT_EQ(hintTime, 0u);
 }

@@ -82,8 +82,7 @@ class PlayerTest : public ::testing::Test {
     plat::headless::SetClockStep(0);
     plat::headless::SetClock(100000);
     ResetAllRoundPools();
-    ClearRunState();
-    ResetRoundState();
+    ResetProgramState();
     runState.stage = 1;
     runState.round = 1;
     playing = 1;

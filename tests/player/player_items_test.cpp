@@ -65,16 +65,15 @@ TEST_F(PlayerItemTest, UpWithAMatchingKeyOpensALockedBox) {
   for (const Case& c : {Case{1, &RunState::keyA, 3}, Case{2, &RunState::keyB, 12}, Case{3, &RunState::keyC, 9}}) {
     SCOPED_TRACE(c.lock);
     ResetAllRoundPools();
-    ClearRunState();
+    ResetProgramState();
     runState.round = 1;
-    hintKeyShown = 0;
     PlaceHero(200, kFloorY);
     const int box = PlaceItem(kItemBox, 200, kFloorY);
     itemPool[box].itemType = c.lock;
     runState.*c.key = 2;
     PhysicsFrames(1);  // touching with the key: the hint
-    EXPECT_EQ(hintKey, 1);
-    EXPECT_EQ(hintKeyShown, 1);
+    EXPECT_EQ(runValues.hintKey, 1);
+    EXPECT_EQ(runValues.hintKeyShown, 1);
     EXPECT_EQ(hintTime, Clock());
     EXPECT_EQ(CountItems(kItemKey), 0);
     Hold(ActionUp, true);
@@ -108,7 +107,7 @@ TEST_F(PlayerItemTest, ALockedBoxStaysShutWithoutTheKey) {
   EXPECT_EQ(CountItems(kItemKey), 0);
   EXPECT_EQ(itemPool[box].invulnerable, 0);
   EXPECT_EQ(runState.keyB, 3);
-  EXPECT_EQ(hintKey, 0);
+  EXPECT_EQ(runValues.hintKey, 0);
 }
 
 // With no free item slot the box stays shut and the key is kept.

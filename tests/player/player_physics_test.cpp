@@ -373,7 +373,7 @@ TEST_F(PlayerPhysicsTest, TheExitFloorWalksThePlayerOutInRoundTwo) {
   for (const Case& c : {Case{2, 0, true}, Case{2, 1, false}, Case{1, 0, false}}) {
     runState.round = c.round;
     roundCleared = 0;
-    carriedHp = 0;
+    runValues.carriedHp = 0;
     PlaceHero(560, kFloorY);
     Hero().mirror = c.mirror;
     Hero().hp = 123;
@@ -383,7 +383,7 @@ TEST_F(PlayerPhysicsTest, TheExitFloorWalksThePlayerOutInRoundTwo) {
     EXPECT_EQ(Hero().x, 564);
     PhysicsFrames(25);
     EXPECT_EQ(roundCleared, 1);
-    EXPECT_EQ(carriedHp, 123);
+    EXPECT_EQ(runValues.carriedHp, 123);
     EXPECT_GE(Hero().rect.right, 640);
   }
 }

@@ -334,7 +334,7 @@ TEST_F(FreeMoveTest, UnderwaterTheExitFloorOfRound2WalksThePlayerOutAndOverheadI
     }
     EXPECT_EQ(Hero().terrain, overhead ? 0 : 7);
     EXPECT_EQ(roundCleared, overhead ? 0 : 1);
-    if (!overhead) EXPECT_EQ(carriedHp, Hero().hp);
+    if (!overhead) EXPECT_EQ(runValues.carriedHp, Hero().hp);
   }
 }
 

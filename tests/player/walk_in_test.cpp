@@ -4,6 +4,7 @@
 // boss-run script of the last stage's third round.
 #include "player/walk_in.h"
 
+#include "app/scene_machine.h"
 #include "enemies/bosses_5_8.h"
 #include "player_fixture.h"
 #include "round/frame_dispatch.h"
@@ -173,7 +174,7 @@ TEST_F(WalkInTest, SkippingTheWalkInGivesControlAtOnceOnlyInSideViewRounds) {
 TEST_F(WalkInTest, RestoringALoadedRoundBringsBackTheShieldTheItemPicturesAndTheOpenedBoxes) {
   Hero().weaponLevel = 2;
   Hero().shield = 1;
-  carriedWeaponLevel = 0;
+  runValues.carriedWeaponLevel = 0;
   // A drop of type 5, a drop with a type from a damaged file, an opened box
   // and a closed one, as the save file left them.
   GameObject& drop = itemPool[0];
@@ -195,7 +196,7 @@ TEST_F(WalkInTest, RestoringALoadedRoundBringsBackTheShieldTheItemPicturesAndThe
   closed.kind = kItemBox;
 
   RestoreRoundAfterLoad();
-  EXPECT_EQ(carriedWeaponLevel, 2);
+  EXPECT_EQ(runValues.carriedWeaponLevel, 2);
   ASSERT_GE(shieldEffect, 0);
   EXPECT_EQ(effectPool[shieldEffect].GetSpriteSet(), &effectSpriteSets[26].sprites);
   EXPECT_EQ(effectPool[shieldEffect].y, Hero().y - 40);
@@ -214,23 +215,26 @@ TEST_F(WalkInTest, RestoringALoadedRoundBringsBackTheShieldTheItemPicturesAndThe
   EXPECT_EQ(boxEffects, 1);
 }
 
-TEST_F(WalkInTest, TheBossRunIntroOpensTheCurtainStartsTheRunAndPlaysOncePerProgram) {
+// The boss run as stage 7 round 3 plays it: the intro, the curtain that opens
+// and starts the run, and, once the round loop has played the run, the
+// return. Runs the script from the round's first frame to that return.
+void PlayTheBossRunToItsReturn() {
   runState.stage = 7;
   runState.round = 3;
-  bossRun = skipIntros = roundCleared = 0;
+  roundCleared = 0;
   RunBossRunScript();
-  ASSERT_NE(bossRunIntroEffect, -1);
-  EXPECT_EQ(effectPool[bossRunIntroEffect].GetSpriteSet(), &effectSpriteSets[53].sprites);
-  EXPECT_EQ(effectPool[bossRunIntroEffect].x, 253);
+  ASSERT_NE(bossRunScript.introEffect, -1);
+  EXPECT_EQ(effectPool[bossRunScript.introEffect].GetSpriteSet(), &effectSpriteSets[53].sprites);
+  EXPECT_EQ(effectPool[bossRunScript.introEffect].x, 253);
   for (int i = 2; i <= 120; ++i) RunBossRunScript();
-  EXPECT_EQ(bossRun, 0);
+  EXPECT_EQ(runValues.bossRun, 0);
   // Frame 121: the run starts and the band opens 10 px a side a frame.
-  const int intro = bossRunIntroEffect;
+  const int intro = bossRunScript.introEffect;
   RunBossRunScript();
-  EXPECT_EQ(bossRun, 1);
-  EXPECT_EQ(skipIntros, 1);
-  EXPECT_EQ(curtainLeft, 308);
-  EXPECT_EQ(curtainRight, 332);
+  EXPECT_EQ(runValues.bossRun, 1);
+  EXPECT_EQ(runValues.skipIntros, 1);
+  EXPECT_EQ(bossRunScript.curtainLeft, 308);
+  EXPECT_EQ(bossRunScript.curtainRight, 332);
   EXPECT_EQ(effectPool[intro].active, 0);
   int frames = 1;
   while (roundCleared == 0 && frames < 100) {
@@ -238,25 +242,53 @@ TEST_F(WalkInTest, TheBossRunIntroOpensTheCurtainStartsTheRunAndPlaysOncePerProg
     ++frames;
   }
   EXPECT_EQ(frames, 33);
-  EXPECT_EQ(curtainLeft, -2);
-  EXPECT_EQ(bossRunReturn, 1);
-  EXPECT_EQ(bossRunIntroEffect, -1);
+  EXPECT_EQ(bossRunScript.curtainLeft, -2);
+  EXPECT_EQ(bossRunScript.returnPending, 1);
+  EXPECT_EQ(bossRunScript.introEffect, -1);
 
   // The round loop plays the boss run, then comes back here.
-  bossRun = 0;
+  runValues.bossRun = 0;
+  runValues.bossRunStage = 7;
   roundCleared = 0;
   mapEffectPool[0].SetAnimation(0);
   RunBossRunScript();
-  EXPECT_EQ(skipIntros, 0);
-  EXPECT_EQ(bossRunReturn, 0);
+  EXPECT_EQ(runValues.skipIntros, 0);
+  EXPECT_EQ(bossRunScript.returnPending, 0);
   EXPECT_EQ(mapEffectPool[0].GetAnimation(), 1);
+}
 
-  // Later visits (a new game in the same program run): no intro, no run.
+TEST_F(WalkInTest, TheBossRunIntroOpensTheCurtainStartsTheRunAndComesBack) {
+  ASSERT_NO_FATAL_FAILURE(PlayTheBossRunToItsReturn());
+
+  // Later visits in the same game: no intro, no run.
   ResetAllRoundPools();
   for (int i = 0; i < 300; ++i) RunBossRunScript();
-  EXPECT_EQ(bossRun, 0);
+  EXPECT_EQ(runValues.bossRun, 0);
   EXPECT_EQ(roundCleared, 0);
   for (const GameObject& e : effectPool) EXPECT_EQ(e.active, 0);
+}
+
+// After the ending the main menu starts a new game; when that game reaches
+// stage 7 round 3 its boss run plays again from the first boss.
+TEST_F(WalkInTest, ANewGameFromTheMainMenuPlaysTheBossRunAgain) {
+  ASSERT_NO_FATAL_FAILURE(PlayTheBossRunToItsReturn());
+
+  // The outer scene machine from the ending: its stills, the main menu's new
+  // game, the prologue, then the new game, which is left here.
+  SceneTable scenes = GameScenes();
+  scenes.storyStillScene = [](int32_t) { return int32_t{SceneDone}; };
+  scenes.titleStillScene = [](int32_t, uint32_t) { return int32_t{SceneDone}; };
+  scenes.mainMenuScene = [](int32_t) { return int32_t{SceneNewGame}; };
+  scenes.gameScene = [](int32_t) { return int32_t{SceneQuit}; };
+  scenes.releaseCommonResources = [] {};
+  RunSceneMachine(scenes, SceneEnding);
+  EXPECT_EQ(runState.stage, 1);
+  EXPECT_EQ(runValues.bossRunStage, 1) << "the run starts with the first stage's boss";
+
+  // The new game reaches stage 7 round 3.
+  ResetRoundState();
+  ResetAllRoundPools();
+  ASSERT_NO_FATAL_FAILURE(PlayTheBossRunToItsReturn());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class FrameDispatchTest : public RoundCoreTest {
     RoundCoreTest::SetUp();
     runState.stage = 1;
     runState.round = 1;
-    skipIntros = 1;
+    runValues.skipIntros = 1;
     ASSERT_EQ(StartRound(), SceneDone);
     calls.clear();
     // The player shows sprite 0 of object set 0: 8 x 8, hot spot (4, 8).

@@ -120,7 +120,7 @@ class InGameScenesTest : public RoundCoreTest {
     runState.stage = 1;
     runState.round = 1;
     runState.roundCount = 0;
-    skipIntros = 0;
+    runValues.skipIntros = 0;
     loadPending = 0;
   }
 };
@@ -195,12 +195,12 @@ TEST_F(InGameScenesTest, RoundClearedBooksTheRoundAndMovesOn) {
 
   // During the boss run no still is shown.
   calls.clear();
-  skipIntros = 1;
+  runValues.skipIntros = 1;
   EXPECT_EQ(RoundClearedScene(), SceneLoadRound);
   EXPECT_TRUE(calls.empty());
 
   // A quit in the still is passed on, the round not counted on.
-  skipIntros = 0;
+  runValues.skipIntros = 0;
   runState.round = 1;
   results = {SceneQuit};
   EXPECT_EQ(RoundClearedScene(), SceneQuit);
@@ -227,7 +227,7 @@ TEST_F(InGameScenesTest, StageClearedRunsTheBonusThenTheNextStageOrTheEnding) {
 }
 
 TEST_F(InGameScenesTest, LoadRoundWritesTheContinueRecord) {
-  skipIntros = 1;
+  runValues.skipIntros = 1;
   runState.stage = 1;
   runState.round = 1;
   ASSERT_TRUE(plat::MakeFolder("Save"));
@@ -281,7 +281,7 @@ TEST_F(InGameScenesTest, LoadRoundWritesTheContinueRecord) {
 // played, the player is told once, and a game over continues from the record
 // kept in memory.
 TEST_F(InGameScenesTest, AContinueRecordThatCannotBeWrittenIsToldOnceAndKept) {
-  skipIntros = 1;
+  runValues.skipIntros = 1;
   std::filesystem::remove_all("Save");
   ASSERT_TRUE(plat::WriteFileAtomically("Save", "file", 4));
   plat::headless::ClearMessageBoxes();

@@ -35,9 +35,9 @@ class GimmickTest : public world_test::WorldTest {
     mapFileObjectCount = 0;
     decorCount = 0;
     playing = 1;
-    carriedHp = 0;
+    runValues.carriedHp = 0;
     hintDoorKey = 0;
-    hintDoorKeyShown = 0;
+    runValues.hintDoorKeyShown = 0;
     hintTime = 0;
     LoadSquares(gimmickSprites_, std::vector<int32_t>(20, 40), 0);
     world_test::MakeAnimations(gimmickAnims_, 10, 1, 0, kHalf, kHeight);

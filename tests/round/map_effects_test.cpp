@@ -45,7 +45,7 @@ TEST_F(MapEffectTest, ExitDoorTakesAKeyWhenFacedWithOneElseHintsOncePerRun) {
   for (const Case c : {Case{0, 1, true}, Case{1, 1, false}, Case{0, 0, false}}) {
     SCOPED_TRACE(testing::Message() << "mirror " << c.mirror << " keys " << c.keys);
     hintDoorKey = 0;
-    hintDoorKeyShown = 0;
+    runValues.hintDoorKeyShown = 0;
     hintTime = 0;
     // The door's zone is its lowest 40 px: (300, 200) .. (340, 240).
     GameObject& door = AddMapEffect(0, kMapEffectExitDoor, 300, 200);
@@ -63,7 +63,7 @@ TEST_F(MapEffectTest, ExitDoorTakesAKeyWhenFacedWithOneElseHintsOncePerRun) {
       EXPECT_EQ(p.terrain, 0);
       EXPECT_EQ(runState.doorKeys, c.keys);
       EXPECT_EQ(hintDoorKey, 1);
-      EXPECT_EQ(hintDoorKeyShown, 1);
+      EXPECT_EQ(runValues.hintDoorKeyShown, 1);
       EXPECT_NE(hintTime, 0u);
       // Once per run: the hint does not come back.
       hintDoorKey = 0;
@@ -240,7 +240,7 @@ TEST_F(MapEffectTest, ExitLiftThatReturnsToItsTopWithThePlayerWinsTheRound) {
     ASSERT_GE(p.y - (lift.y + 15), 0);
   }
   EXPECT_EQ(roundCleared, 1);
-  EXPECT_EQ(carriedHp, 222);
+  EXPECT_EQ(runValues.carriedHp, 222);
   EXPECT_LE(lift.y, 100);
 }
 

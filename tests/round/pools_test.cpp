@@ -27,7 +27,7 @@ TEST(RunStateRecord, ProgramStartValues) {
   EXPECT_EQ(playing, 1);
   EXPECT_EQ(controlEnabled, 1);
   EXPECT_EQ(autoSaveArmed, 1);
-  EXPECT_EQ(bossRunStage, 1);
+  EXPECT_EQ(runValues.bossRunStage, 1);
   EXPECT_EQ(drawListCount, -1);
   EXPECT_EQ(stageRenderer, nullptr);
   EXPECT_EQ(roundPool[0].active, 0);

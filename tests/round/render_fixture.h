@@ -18,6 +18,7 @@
 #include "maps/screen_fixture.h"
 #include "maps/tile_map.h"
 #include "round/pools.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/shadows.h"
 #include "round/stage_renderers.h"
@@ -108,7 +109,7 @@ class RenderTest : public ScreenTest {
     ResetStatusBarState();
     ResetStageRendererState();
     for (ScorePopup& p : scorePopups) p = ScorePopup{};
-    ClearRunState();
+    ResetProgramState();
     shadowCount = 0;
     playing = 1;
   }

@@ -21,12 +21,12 @@ class RoundLoadTest : public RoundCoreTest {
     RoundCoreTest::SetUp();
     runState.stage = 1;
     runState.round = 1;
-    skipIntros = 1;
+    runValues.skipIntros = 1;
   }
 };
 
 TEST_F(RoundLoadTest, FillsThePoolsAsTheRoundSectionSays) {
-  carriedWeaponLevel = 1;
+  runValues.carriedWeaponLevel = 1;
   ASSERT_EQ(StartRound(), SceneDone);
   EXPECT_TRUE(plat::headless::MessageBoxes().empty());
 

@@ -64,7 +64,7 @@ class RoundLoopTest : public RoundCoreTest {
     runState.round = 1;
     runState.lives = 3;
     runState.maxHp = 300;
-    skipIntros = 1;
+    runValues.skipIntros = 1;
     ASSERT_EQ(StartRound(), SceneDone);
     calls.clear();
     frame = 0;
@@ -123,16 +123,16 @@ TEST_F(RoundLoopTest, OneFrameRunsItsStepsInOrder) {
 }
 
 TEST_F(RoundLoopTest, TheAutomaticSaveIsWrittenWhenArmed) {
-  skipIntros = 0;
+  runValues.skipIntros = 0;
   autoSaveArmed = 0;  // the first round after a save was chosen to load
   onDispatch = [](int) { roundCleared = 1; };
   EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
   EXPECT_FALSE(plat::RemoveFile("Save//Data00.sav"));
   EXPECT_EQ(autoSaveArmed, 1);
 
-  skipIntros = 1;
+  runValues.skipIntros = 1;
   ASSERT_EQ(StartRound(), SceneDone);
-  skipIntros = 0;
+  runValues.skipIntros = 0;
   stageRenderer = RecordingRenderer;
   noSaveRound = 1;  // a boss round still gets its automatic save
   EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
@@ -150,7 +150,7 @@ TEST_F(RoundLoopTest, ADeathRestartsTheRoundWhileLivesRemainThenTheGameIsOver) {
   runState.itemStock[2] = 3;
   runState.itemTotal = 3;
   runState.maxHp = 500;
-  carriedWeaponLevel = 2;
+  runValues.carriedWeaponLevel = 2;
   onDispatch = [](int f) {
     if (f == 1) {
       // The round changed before the first death.
@@ -170,7 +170,7 @@ TEST_F(RoundLoopTest, ADeathRestartsTheRoundWhileLivesRemainThenTheGameIsOver) {
   EXPECT_EQ(std::find(calls.begin(), calls.end(), "control 4"), calls.end());
   EXPECT_EQ(runState.lives, 0);
   EXPECT_EQ(lifeGained, -1);
-  EXPECT_EQ(carriedWeaponLevel, 0);  // 2, lowered by one, then cleared at game over
+  EXPECT_EQ(runValues.carriedWeaponLevel, 0);  // 2, lowered by one, then cleared at game over
   // Game over cleared the run's belongings.
   EXPECT_EQ(runState.score, 0);
   EXPECT_EQ(runState.coins, 0);
@@ -179,7 +179,7 @@ TEST_F(RoundLoopTest, ADeathRestartsTheRoundWhileLivesRemainThenTheGameIsOver) {
   EXPECT_EQ(runState.itemStock[2], 0);
   EXPECT_EQ(runState.maxHp, 300);
   EXPECT_EQ(playerDead, 0);
-  EXPECT_EQ(carriedHp, 0);
+  EXPECT_EQ(runValues.carriedHp, 0);
   EXPECT_EQ(Plays(48), 1);
 }
 
@@ -207,7 +207,7 @@ TEST_F(RoundLoopTest, RestartAfterDeathRestoresTheInitialCopies) {
   runState.lives = 2;
   runState.doorKeys = 1;
   runState.maxHp = 500;
-  carriedWeaponLevel = 2;
+  runValues.carriedWeaponLevel = 2;
   frameCounter = 77;
   timeLeft = 50;
   roundPool[1].x = 999;
@@ -222,7 +222,7 @@ TEST_F(RoundLoopTest, RestartAfterDeathRestoresTheInitialCopies) {
   EXPECT_EQ(roundPool[2].x, 600);
   EXPECT_EQ(roundPool[0].hp, 300);
   EXPECT_EQ(roundPool[0].weaponLevel, 1);
-  EXPECT_EQ(carriedWeaponLevel, 1);
+  EXPECT_EQ(runValues.carriedWeaponLevel, 1);
   EXPECT_EQ(mapObjectPool[0].y, 350);
   EXPECT_EQ(itemPool[1].active, 1);
   EXPECT_EQ(effectPool[9].active, 0);
@@ -232,9 +232,9 @@ TEST_F(RoundLoopTest, RestartAfterDeathRestoresTheInitialCopies) {
   EXPECT_EQ(runState.doorKeys, 0);
   EXPECT_EQ(frameCounter + timeLeft, 0);
   // The weapon level never goes below 0.
-  carriedWeaponLevel = 0;
+  runValues.carriedWeaponLevel = 0;
   RestartAfterDeath();
-  EXPECT_EQ(carriedWeaponLevel, 0);
+  EXPECT_EQ(runValues.carriedWeaponLevel, 0);
 }
 
 TEST_F(RoundLoopTest, ABossRoundEndsAfterItsTimers) {
@@ -370,8 +370,8 @@ TEST_F(RoundLoopTest, ADeathInABossRoundClearsTheBossScriptAndAWonBossRunMovesOn
   onDispatch = [](int f) {
     if (f == 1) playerDead = 1;
     if (f == 2) {
-      bossRun = 1;
-      bossRunStage = 7;
+      runValues.bossRun = 1;
+      runValues.bossRunStage = 7;
       roundCleared = 1;
     }
   };
@@ -379,7 +379,7 @@ TEST_F(RoundLoopTest, ADeathInABossRoundClearsTheBossScriptAndAWonBossRunMovesOn
   EXPECT_EQ(bossAttackLock + boss1VolleyCount + boss1PassCount + volleyRepeat, 0);
   EXPECT_EQ(runState.lives, 2);
   // The boss run's last stage was won: the run ends on its stage, round 2, without saving.
-  EXPECT_EQ(bossRun, 0);
+  EXPECT_EQ(runValues.bossRun, 0);
   EXPECT_EQ(runState.stage, 7);
   EXPECT_EQ(runState.round, 2);
   EXPECT_EQ(noSaveRound, 1);

@@ -14,6 +14,7 @@
 #include "player/player_control.h"
 #include "player/player_physics.h"
 #include "player/player_water.h"
+#include "player/walk_in.h"
 #include "round/ambient.h"
 #include "round/combat.h"
 #include "round/effects.h"
@@ -130,8 +131,7 @@ class RoundStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAllRoundPools();
-    ClearRunState();
-    ResetRoundState();
+    ResetProgramState();
     runState.lives = 3;
   }
   void TearDown() override { ResetAllRoundPools(); }
@@ -172,6 +172,71 @@ TEST_F(RoundStateTest, ARoundStartResetsEveryValueOfALifeAndOfTheRound) {
     EXPECT_EQ(*flag, 0);
   }
   EXPECT_EQ(laneBossScript.itemDropped, 1) << "cleared only when 20 seconds are left";
+}
+
+// A new game: the record starts a run again and keeps what outlives one;
+// everything else of the run goes back to its start, the round's and a
+// life's state with it. The program's start clears the record too.
+TEST_F(RoundStateTest, ANewRunResetsTheRunAndTheProgramStartClearsTheRecordToo) {
+  for (int i = 0; i < kRunStateFieldCount; ++i) *RunStateField(runState, i) = 100 + i;
+  std::vector<Field> run = {
+      {"carriedHp", &runValues.carriedHp, 0},
+      {"carriedWeaponLevel", &runValues.carriedWeaponLevel, 0},
+      {"hintStock", &runValues.hintStock, 0},
+      {"hintKey", &runValues.hintKey, 0},
+      {"hintKeyShown", &runValues.hintKeyShown, 0},
+      {"hintStockShown", &runValues.hintStockShown, 0},
+      {"hintDoorKeyShown", &runValues.hintDoorKeyShown, 0},
+      {"bossRun", &runValues.bossRun, 0},
+      {"skipIntros", &runValues.skipIntros, 0},
+      {"bossRunStage", &runValues.bossRunStage, 1},
+      {"bossRunIntroStarted", &bossRunScript.introStarted, 0},
+      {"bossRunIntroFrames", &bossRunScript.introFrames, 0},
+      {"bossRunReturn", &bossRunScript.returnPending, 0},
+      {"curtainLeft", &bossRunScript.curtainLeft, 318},
+      {"curtainRight", &bossRunScript.curtainRight, 322},
+      {"noSaveRound", &noSaveRound, 0},
+      {"timeLeft", &timeLeft, 0},
+      {"playerDead", &playerDead, 0},
+      {"roundCleared", &roundCleared, 0},
+  };
+  Dirty(run);
+  Dirty(LifeFields());
+  Dirty(RoundOnlyFields());
+  lifeGained = 7;
+  ResetRunState();
+  const int32_t expected[kRunStateFieldCount] = {
+      100,  // stageCount kept
+      101,  // maxStage kept
+      1,    // stage
+      103,  // roundCount kept
+      104,  // maxRound kept
+      1,    // round
+      106,  // reservedA untouched
+      3,    // lives
+      300,  // maxHp
+      109,  // roundEndHp kept
+      110,  // killBonus kept
+      0,    // stageClearValue
+      0, 0, 0, 0, 0, 0,  // score, coins, keys, door keys
+      0, 0, 0, 0,        // stocks
+      122,               // reservedB untouched
+      0,                 // itemTotal
+  };
+  for (int i = 0; i < kRunStateFieldCount; ++i) EXPECT_EQ(*RunStateField(runState, i), expected[i]) << "field " << i;
+  for (const Field& f : run) EXPECT_EQ(*f.value, f.reset) << f.name;
+  for (const Field& f : LifeFields()) EXPECT_EQ(*f.value, f.reset) << f.name;
+  for (const Field& f : RoundOnlyFields()) EXPECT_EQ(*f.value, f.reset) << f.name;
+  EXPECT_EQ(lifeGained, 7) << "the status bar's last change of lives outlives a run";
+
+  for (int i = 0; i < kRunStateFieldCount; ++i) *RunStateField(runState, i) = 100 + i;
+  Dirty(run);
+  debugMode = 1;
+  ResetProgramState();
+  for (int i = 0; i < kRunStateFieldCount; ++i) EXPECT_EQ(*RunStateField(runState, i), 0) << "field " << i;
+  for (const Field& f : run) EXPECT_EQ(*f.value, f.reset) << f.name;
+  EXPECT_EQ(debugMode, 0);
+  EXPECT_EQ(lifeGained, 0);
 }
 
 }  // namespace

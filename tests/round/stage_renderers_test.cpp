@@ -163,7 +163,7 @@ class StageRendererTest : public RenderTest {
     drawList[4] = DrawListEntry{0, 1, 4};  // not to be drawn
     drawList[5] = DrawListEntry{1, 1, 4};  // past the count
     drawListCount = 4;
-    hintKey = 1;
+    runValues.hintKey = 1;
     SpawnScorePopup(5, 5, 100);
   }
 
@@ -524,15 +524,15 @@ TEST_F(StageRendererTest, FailedLockSkipsTheFrameAndEmptiesTheList) {
 }
 
 TEST_F(StageRendererTest, BossRunCurtainStaysInsideTheView) {
-  bossRun = 1;
+  runValues.bossRun = 1;
   struct Case {
     int32_t left, right;
     int32_t firstBlack, lastBlack;  // -1: none
   } cases[] = {{318, 322, 318, 322}, {-12, 652, 0, 639}, {700, 710, -1, -1}, {-30, -20, -1, -1}, {0, 639, 0, 639}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.left << ".." << c.right);
-    curtainLeft = c.left;
-    curtainRight = c.right;
+    bossRunScript.curtainLeft = c.left;
+    bossRunScript.curtainRight = c.right;
     const std::vector<uint16_t> frame = RenderedFrame(DrawStage7Frame);
     for (int32_t y : {0, 200, 399}) {
       for (int32_t x = 0; x < 640; ++x) {
@@ -571,8 +571,8 @@ TEST_F(StageRendererTest, IdleExtraAndHintBubbleFollowThePlayer) {
     ResetStageRendererState();
     player.mirror = c.mirror;
     player.UpdateWorldRect();
-    hintStock = c.stock;
-    hintKey = c.key;
+    runValues.hintStock = c.stock;
+    runValues.hintKey = c.key;
     hintDoorKey = c.doorKey;
     std::vector<int32_t> bubbles;
     for (int f = 0; f < 104; ++f) {

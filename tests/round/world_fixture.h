@@ -68,8 +68,7 @@ class WorldTest : public ::testing::Test {
 
   void SetUp() override {
     ResetAllRoundPools();
-    ClearRunState();
-    ResetRoundState();
+    ResetProgramState();
     noSaveRound = 0;
     laneRound = 0;
     underwaterRound = 0;
