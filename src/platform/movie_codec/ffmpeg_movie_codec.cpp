@@ -75,8 +75,10 @@ struct Input {
     avio_context_free(&io);
   }
 
-  // Opens the source as AVI and reads its stream information.
-  MovieResult Open(const MovieSource& source) {
+  // Opens the source as AVI; readInfo also reads its stream information (the
+  // decoders of its streams run on the first packets to learn what the header
+  // leaves out).
+  MovieResult Open(const MovieSource& source, bool readInfo) {
     const AVInputFormat* avi = av_find_input_format("avi");
     if (avi == nullptr) return kMovieUnsupported;
     format = avformat_alloc_context();
@@ -103,7 +105,7 @@ struct Input {
     const int opened = avformat_open_input(&format, url.c_str(), avi, &options);
     av_dict_free(&options);
     if (opened < 0) return kMovieBadFile;  // the context was freed
-    if (avformat_find_stream_info(format, nullptr) < 0) return kMovieBadFile;
+    if (readInfo && avformat_find_stream_info(format, nullptr) < 0) return kMovieBadFile;
     return kMovieOk;
   }
 };
@@ -164,7 +166,7 @@ class FfmpegMovie final : public MovieCodec {
   }
 
   MovieResult OpenVideo(const MovieSource& source) {
-    if (MovieResult r = video.Open(source); r != kMovieOk) return r;
+    if (MovieResult r = video.Open(source, true); r != kMovieOk) return r;
     const AVCodec* decoder = nullptr;
     stream = av_find_best_stream(video.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (stream == AVERROR_DECODER_NOT_FOUND) return kMovieUnsupported;
@@ -195,12 +197,16 @@ class FfmpegMovie final : public MovieCodec {
   }
 
   // Decodes the whole sound track; a track that cannot be decoded leaves the movie silent.
+  // The track and its decoder's parameters come from the stream information the
+  // picture's reader has read: the track's own reader only reads its packets, so
+  // the streams are not probed a second time.
   void OpenSound(const MovieSource& source) {
-    Input input;
-    if (input.Open(source) != kMovieOk) return;
     const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(input.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    const int index = av_find_best_stream(video.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (index < 0 || decoder == nullptr) return;
+    Input input;
+    // The same file read again has the same streams.
+    if (input.Open(source, false) != kMovieOk || static_cast<unsigned>(index) >= input.format->nb_streams) return;
     AVCodecContext* audio = avcodec_alloc_context3(decoder);
     SwrContext* resampler = nullptr;
     AVPacket* pkt = av_packet_alloc();
@@ -212,7 +218,7 @@ class FfmpegMovie final : public MovieCodec {
       avcodec_free_context(&audio);
     };
     if (audio == nullptr || pkt == nullptr || frm == nullptr ||
-        avcodec_parameters_to_context(audio, input.format->streams[index]->codecpar) < 0) {
+        avcodec_parameters_to_context(audio, video.format->streams[index]->codecpar) < 0) {
       cleanup();
       return;
     }
