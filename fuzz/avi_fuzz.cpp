@@ -1,10 +1,10 @@
 // Fuzzes the movie decoder: opening an AVI image (with its sound track when the
 // size is odd, so both paths are covered at half the cost), then decoding and
 // converting its first pictures in both 16-bit layouts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/movie_decoder.h"
 
@@ -22,16 +22,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoder->Sound().size() % 2 != 0 || decoder->Sound().size() > plat::kMaxMovieSoundFrames * 2) {
     __builtin_trap();
   }
-  // A row step wider than the picture catches writes past a row's end.
-  const int32_t row = width + 3;
-  std::vector<uint16_t> pixels(static_cast<size_t>(row) * height);
+  // Each row is followed by a guard that must come back untouched, so a write
+  // past any row's end shows, not only one past the last row. The picture
+  // itself is never read, so it is not cleared.
+  constexpr int32_t kGuard = 3;
+  constexpr uint16_t kGuardValue = 0xA5C3;
+  const int32_t row = width + kGuard;
+  const auto pixels = std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(row) * height);
+  for (int32_t y = 0; y < height; ++y) std::fill_n(&pixels[static_cast<size_t>(y) * row + width], kGuard, kGuardValue);
   uint32_t previous = 0;
   for (int i = 0; i < 6; ++i) {
     uint32_t time = 0;
     if (decoder->DecodeNext(time) != plat::kMovieOk) break;
     if (time < previous) __builtin_trap();  // times never go back
     previous = time;
-    decoder->ConvertPicture(pixels.data(), row * 2, i & 1);
+    decoder->ConvertPicture(pixels.get(), row * 2, i & 1);
+    for (int32_t y = 0; y < height; ++y) {
+      const uint16_t* guard = &pixels[static_cast<size_t>(y) * row + width];
+      if (std::count(guard, guard + kGuard, kGuardValue) != kGuard) __builtin_trap();
+    }
   }
   return 0;
 }
