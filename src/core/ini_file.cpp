@@ -77,7 +77,8 @@ IniFile::IniFile()
       sectionsIndexed(false),
       scanEnd(0),
       keysSection(-1),
-      keysScanEnd(0) {}
+      keysScanEnd(0),
+      closedReason("cannot be opened") {}
 
 IniFile::~IniFile() { Close(); }
 
@@ -89,9 +90,11 @@ int IniFile::Open(std::string_view path, int mode) {
   currentSection[0] = '\0';
   position = 0;
   sectionStart = 0;
-  file = plat::OpenFile(path, "rb");
+  plat::FileFault fault = plat::FileFault::kNone;
+  file = plat::OpenFile(path, "rb", &fault);
   if (file == nullptr) {
-    NoteLoadError(path, "cannot be opened");
+    closedReason = plat::DescribeFileFault(fault);
+    NoteLoadError(path, closedReason);
     return 0;
   }
   int result = LoadContents(mode);
@@ -101,7 +104,8 @@ int IniFile::Open(std::string_view path, int mode) {
   }
   if (result == 0) {
     Close();
-    NoteLoadError(path, "cannot be read");
+    closedReason = "cannot be read";
+    NoteLoadError(path, closedReason);
   }
   return result;
 }
@@ -183,6 +187,7 @@ void IniFile::Close() {
     file = nullptr;
   }
   ForgetContents();
+  closedReason = "cannot be opened";
 }
 
 int IniFile::ReadCharFile() {
@@ -469,7 +474,7 @@ bool IniFile::FindRequired(std::string_view section, std::string_view key) {
 
 int IniFile::RequireSection(std::string_view section) {
   if (!IsOpen()) {
-    NoteLoadError(fileName, "cannot be opened");
+    NoteLoadError(fileName, closedReason);
     return 0;
   }
   if (FindSection(section)) return 1;

@@ -157,4 +157,5 @@ class IniFile {
   std::vector<Name> keys;
   int32_t keysSection;  // the section start `keys` was made for; -1: none
   int32_t keysScanEnd;  // where a search through that section ends
+  const char* closedReason;  // what a required read notes while no file is open
 };

@@ -80,7 +80,6 @@ namespace {
 
 const char* MapFailureReason(int result) {
   switch (result) {
-    case kMapCannotOpen: return "cannot be opened";
     case kMapBadHeader: return "is not a map file (header)";
     case kMapBadData: return "is cut short, or its counts and sizes do not fit";
     case kMapNoMemory: return "does not fit in memory";
@@ -96,7 +95,8 @@ int TileMap::Load(std::string_view path, const GraphicsDevice* device) {
 
 int TileMap::Load(std::string_view path, PixelLayout layout) {
   // Map paths are made from names in the data files: never absolute, never "..".
-  std::FILE* stream = plat::IsSafeDataName(path) ? plat::OpenFile(path, "rb") : nullptr;
+  plat::FileFault fault = plat::FileFault::kCannotOpen;
+  std::FILE* stream = plat::IsSafeDataName(path) ? plat::OpenFile(path, "rb", &fault) : nullptr;
   int result = kMapCannotOpen;
   if (stream != nullptr) {
     result = ReadHeader(stream);
@@ -104,7 +104,7 @@ int TileMap::Load(std::string_view path, PixelLayout layout) {
     std::fclose(stream);
   }
   if (result != kMapOk) {
-    NoteLoadError(path, MapFailureReason(result));
+    NoteLoadError(path, result == kMapCannotOpen ? plat::DescribeFileFault(fault) : MapFailureReason(result));
     Free();
     // Nothing is left to count: a failed map holds no layers, images or grid.
     layerCount = 0;

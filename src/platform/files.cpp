@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,8 +117,65 @@ bool IsSafeDataName(std::string_view name) {
   return true;
 }
 
-std::FILE* OpenFile(std::string_view gamePath, const char* mode) {
-  return std::fopen(ResolvePath(gamePath).c_str(), mode);
+const char* DescribeFileFault(FileFault fault) {
+  switch (fault) {
+    case FileFault::kNone: return "";
+    case FileFault::kCannotOpen: return "cannot be opened";
+    case FileFault::kNotRegular: return "is not a regular file";
+    case FileFault::kTooLarge: return "is too large";
+    case FileFault::kCannotRead: return "cannot be read";
+  }
+  return "";
+}
+
+namespace {
+
+// The open(2) flags of an fopen mode; -1 for a mode OpenFile does not take.
+int OpenFlags(const char* mode) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'r': return update ? O_RDWR : O_RDONLY;
+    case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+std::FILE* OpenFile(std::string_view gamePath, const char* mode, FileFault* fault) {
+  FileFault unused = FileFault::kNone;
+  FileFault& why = fault != nullptr ? *fault : unused;
+  why = FileFault::kCannotOpen;
+  const int flags = OpenFlags(mode);
+  if (flags < 0) return nullptr;
+  const std::string path = ResolvePath(gamePath);
+  // Without O_NONBLOCK, opening a FIFO waits for its other end: for good.
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // A folder opened for writing, or a FIFO without a reader, fails in open.
+    struct stat info{};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) why = FileFault::kNotRegular;
+    return nullptr;
+  }
+  struct stat info{};
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    if (known) why = FileFault::kNotRegular;
+    ::close(fd);
+    return nullptr;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  std::FILE* file = status != -1 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0 ? ::fdopen(fd, mode) : nullptr;
+  if (file == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  why = FileFault::kNone;
+  return file;
 }
 
 bool MakeFolder(std::string_view gamePath) {
@@ -190,16 +250,32 @@ int RemoveWriteLeftovers(std::string_view gamePath) {
   return removed;
 }
 
-bool ReadWholeFile(std::string_view gamePath, std::string& out) {
-  std::FILE* file = OpenFile(gamePath, "rb");
-  if (file == nullptr) return false;
+bool ReadWholeFile(std::string_view gamePath, std::string& out, size_t largest, FileFault* fault) {
+  FileFault unused = FileFault::kNone;
+  FileFault& why = fault != nullptr ? *fault : unused;
   out.clear();
+  std::FILE* file = OpenFile(gamePath, "rb", &why);
+  if (file == nullptr) return false;
+  struct stat info{};
+  if (::fstat(::fileno(file), &info) == 0 && static_cast<uint64_t>(info.st_size) > largest) {
+    std::fclose(file);
+    why = FileFault::kTooLarge;
+    return false;
+  }
+  // One byte past the largest tells a file that grew since its size was read.
+  const size_t limit = largest == kAnySize ? kAnySize : largest + 1;
   char buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-  const bool ok = std::ferror(file) == 0;
+  while (out.size() < limit) {
+    const size_t want = std::min(sizeof buffer, limit - out.size());
+    const size_t n = std::fread(buffer, 1, want, file);
+    if (n == 0) break;
+    out.append(buffer, n);
+  }
+  const bool readError = std::ferror(file) != 0;
   std::fclose(file);
-  return ok;
+  why = readError ? FileFault::kCannotRead : (out.size() > largest ? FileFault::kTooLarge : FileFault::kNone);
+  if (why != FileFault::kNone) out.clear();
+  return why == FileFault::kNone;
 }
 
 }  // namespace plat

@@ -6,11 +6,24 @@
 // (map names, sound names) must be relative and may not contain "..": use
 // IsSafeDataName before joining them into a path.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace plat {
+
+// Why a file could not be opened or read.
+enum class FileFault {
+  kNone,
+  kCannotOpen,  // missing, not permitted, ...
+  kNotRegular,  // a folder, a FIFO, a device: refused before anything waits on it
+  kTooLarge,    // larger than any file of its kind
+  kCannotRead,  // a read error
+};
+// The words a load failure note gives it: "cannot be opened", "is not a
+// regular file", "is too large", "cannot be read"; empty for kNone.
+const char* DescribeFileFault(FileFault fault);
 
 // Normalises separators and resolves each component against the disk. For a
 // path that does not exist, the components that exist are resolved and the
@@ -21,8 +34,12 @@ std::string ResolvePath(std::string_view gamePath);
 // leading separator.
 bool IsSafeDataName(std::string_view name);
 
-// fopen through the resolver. Returns null on failure.
-std::FILE* OpenFile(std::string_view gamePath, const char* mode);
+// fopen through the resolver, for regular files only. The file is opened
+// without blocking and checked before it is used, so a FIFO or a device in
+// place of a game file fails at once instead of waiting for a writer; the
+// stream itself blocks as usual. Modes "r", "w", "a", each with "+" and "b".
+// Returns null on failure, with the reason in *fault when given.
+std::FILE* OpenFile(std::string_view gamePath, const char* mode, FileFault* fault = nullptr);
 
 // Creates the folder (and its parents) through the resolver. True when it exists afterwards.
 bool MakeFolder(std::string_view gamePath);
@@ -44,7 +61,13 @@ bool IsWriteLeftover(std::string_view fileName);
 // Returns how many were removed.
 int RemoveWriteLeftovers(std::string_view gamePath);
 
-// Reads a whole file. False when it cannot be opened or read.
-bool ReadWholeFile(std::string_view gamePath, std::string& out);
+// Reads a whole file of at most `largest` bytes: a larger one is refused from
+// its size, and never more than largest + 1 bytes are read, so a huge file
+// costs nothing. False (out empty, the reason in *fault) when it cannot be
+// opened or read or is larger. Loaders of files whose size the game knows
+// pass that size; the default is for files of any size.
+constexpr size_t kAnySize = static_cast<size_t>(-1);
+bool ReadWholeFile(std::string_view gamePath, std::string& out, size_t largest = kAnySize,
+                   FileFault* fault = nullptr);
 
 }  // namespace plat

@@ -99,13 +99,21 @@ MovieResult MovieDecoder::OpenSource(const MovieSource& source, bool withSound,
 
 MovieResult MovieDecoder::Open(std::string_view gamePath, bool withSound, std::unique_ptr<MovieDecoder>& out) {
   out.reset();
-  std::FILE* probe = OpenFile(gamePath, "rb");
-  if (probe == nullptr) return kMovieFileNotFound;
-  std::fclose(probe);
-  const std::string path = ResolvePath(gamePath);
+  FileFault fault = FileFault::kNone;
+  std::FILE* file = OpenFile(gamePath, "rb", &fault);
+  if (file == nullptr) {
+    std::fprintf(stderr, "Pelumia: cannot play the movie \"%.*s\": %s\n", static_cast<int>(gamePath.size()),
+                 gamePath.data(), DescribeFileFault(fault));
+    return kMovieFileNotFound;
+  }
+  // The module opens the file that was checked, through its descriptor: the
+  // name may meanwhile stand for something else.
+  const std::string path = "/proc/self/fd/" + std::to_string(::fileno(file));
   MovieSource source;
   source.path = path.c_str();
-  return OpenSource(source, withSound, out);
+  const MovieResult result = OpenSource(source, withSound, out);
+  std::fclose(file);
+  return result;
 }
 
 MovieResult MovieDecoder::OpenImage(const uint8_t* bytes, size_t size, bool withSound,

@@ -229,9 +229,10 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::OpenStream(void* stream, std::string* er
 }
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(std::string_view gamePath, std::string* error) {
-  std::FILE* file = OpenFile(gamePath, "rb");
+  FileFault fault = FileFault::kNone;
+  std::FILE* file = OpenFile(gamePath, "rb", &fault);
   if (file == nullptr) {
-    if (error != nullptr) *error = "cannot open the file";
+    if (error != nullptr) *error = DescribeFileFault(fault);
     return nullptr;
   }
   auto* stream = new Stream;

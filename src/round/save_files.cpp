@@ -82,6 +82,12 @@ struct SaveObjects {
   ItemFields items[kSaveItemCount];
 };
 
+// The largest save: every pool slot of round and map objects in it. A file
+// past this size is not read beyond it.
+constexpr size_t kLargestSaveSize = kSaveObjectsOffset + kContinueRecordSize + 8 +
+                                    24 * static_cast<size_t>(kRoundPoolSize) +
+                                    16 * static_cast<size_t>(kMapObjectPoolSize) + kSaveItemBytes;
+
 bool IsFlag(int32_t v) { return v == 0 || v == 1; }
 
 // False for a part that is short, has counts beyond the pools, flags other
@@ -289,7 +295,10 @@ bool RunStateInRange(const RunState& s, RoundShape* shape) {
 
 SaveFileState CheckSaveFile(std::string_view path, SaveHeader* header, RunState* state) {
   std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes)) return SaveFileState::kNone;
+  plat::FileFault fault = plat::FileFault::kNone;
+  if (!plat::ReadWholeFile(path, bytes, kLargestSaveSize, &fault)) {
+    return fault == plat::FileFault::kTooLarge ? SaveFileState::kBroken : SaveFileState::kNone;
+  }
   LeReader in(bytes);
   SaveHeader h;
   if (!ParseSaveHeader(in, &h) || CheckSaveHeader(h) == 0) return SaveFileState::kNone;
@@ -307,8 +316,9 @@ SaveFileState CheckSaveFile(std::string_view path, SaveHeader* header, RunState*
 
 int32_t ReadSaveObjectsFile(std::string_view path) {
   std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes)) {
-    NoteLoadError(path, "cannot be read");
+  plat::FileFault fault = plat::FileFault::kNone;
+  if (!plat::ReadWholeFile(path, bytes, kLargestSaveSize, &fault)) {
+    NoteLoadError(path, plat::DescribeFileFault(fault));
     return 0;
   }
   LeReader in(bytes);
@@ -337,7 +347,7 @@ int32_t ReadContinueRecord() {
   ContinueRecord record = continueRecord;
   if (!continueWriteFailed) {
     std::string bytes;
-    if (!plat::ReadWholeFile(kContinueRecordPath, bytes)) return 0;
+    if (!plat::ReadWholeFile(kContinueRecordPath, bytes, kContinueRecordSize)) return 0;
     LeReader in(bytes);
     if (!ReadContinue(in, record)) return 0;
   }

@@ -33,7 +33,8 @@ void AppendLe32(std::string& bytes, int32_t value) {
 
 int32_t LoadGameSettings() {
   std::string bytes;
-  if (!plat::ReadWholeFile("game.cfg", bytes) || bytes.size() < kGameSettingsSize) return 0;
+  // A file of another size is not a settings record; a huge one is not read.
+  if (!plat::ReadWholeFile("game.cfg", bytes, kGameSettingsSize) || bytes.size() < kGameSettingsSize) return 0;
   gameSettings.musicVolume = ReadLe32(bytes, 0);
   gameSettings.musicMuted = ReadLe32(bytes, 4);
   gameSettings.soundVolume = ReadLe32(bytes, 8);

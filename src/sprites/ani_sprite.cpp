@@ -37,9 +37,10 @@ void AniSprite::Release() {
 }
 
 int AniSprite::LoadFile(std::string_view path, PixelLayout layout) {
-  std::FILE* f = plat::OpenFile(path, "rb");
+  plat::FileFault fault = plat::FileFault::kNone;
+  std::FILE* f = plat::OpenFile(path, "rb", &fault);
   if (f == nullptr) {
-    NoteLoadError(path, "cannot be opened");
+    NoteLoadError(path, plat::DescribeFileFault(fault));
     return kAniSpriteShort;
   }
   const int result = Read(f, layout);

@@ -58,9 +58,10 @@ const AnimFrame& Animation::GetFrame(int32_t frame) const {
 }
 
 int AnimationSet::LoadFile(std::string_view path) {
-  std::FILE* f = plat::OpenFile(path, "rb");
+  plat::FileFault fault = plat::FileFault::kNone;
+  std::FILE* f = plat::OpenFile(path, "rb", &fault);
   if (f == nullptr) {
-    NoteLoadError(path, "cannot be opened");
+    NoteLoadError(path, plat::DescribeFileFault(fault));
     return 0;
   }
   const int result = ReadBody(f);

@@ -273,9 +273,10 @@ void SpriteSet::Free() {
 }
 
 int SpriteSet::LoadFile(std::string_view path, PixelLayout layout) {
-  std::FILE* f = plat::OpenFile(path, "rb");
+  plat::FileFault fault = plat::FileFault::kNone;
+  std::FILE* f = plat::OpenFile(path, "rb", &fault);
   if (f == nullptr) {
-    NoteLoadError(path, "cannot be opened");
+    NoteLoadError(path, plat::DescribeFileFault(fault));
     return 0;
   }
   const int result = ReadFile(f, layout);

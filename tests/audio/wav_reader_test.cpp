@@ -1,10 +1,13 @@
 #include "platform/wav_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "alarm_watchdog.h"
 #include "datafiles/wav_writer.h"
 #include "scoped_temp_dir.h"
 
@@ -132,7 +135,27 @@ TEST(WavReader, ReadsAFileThroughTheResolver) {
   EXPECT_EQ(wav.samples, Bytes({1, 2, 3}));
   std::string error;
   EXPECT_FALSE(plat::ReadWavFile("missing.wav", wav, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "cannot be opened");
+  ASSERT_EQ(::mkfifo("pipe.wav", 0644), 0);
+  {
+    AlarmWatchdog watchdog;
+    EXPECT_FALSE(plat::ReadWavFile("pipe.wav", wav, &error));
+  }
+  EXPECT_EQ(error, "is not a regular file");
+}
+
+TEST(WavReader, OfAHugeFileOnlyItsChunkHeadersAndSamplesAreRead) {
+  ScopedTempDir folder;
+  // A good sound followed by two sparse gigabytes: reading them all took
+  // minutes; the chunks say where the samples are.
+  ASSERT_TRUE(WriteWavFile("huge.wav", BuildWav(1, 11025, 8, Bytes({1, 2, 3}))));
+  std::filesystem::resize_file("huge.wav", uintmax_t{2} << 30);
+  plat::WavData wav;
+  {
+    AlarmWatchdog watchdog;
+    EXPECT_TRUE(plat::ReadWavFile("huge.wav", wav));
+  }
+  EXPECT_EQ(wav.samples, Bytes({1, 2, 3}));
 }
 
 }  // namespace

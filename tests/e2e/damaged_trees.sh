@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the real game headless on copies of the demo tree, each with one file
-# removed, cut short, filled with garbage or missing one INI key, and pressing
-# Enter until the run gets to the damaged file. Every run must end with a
-# failure status, name the file (and the section and key where there is one)
-# on stderr, show the box of its step where the game has one, and leave no
-# leak for LeakSanitizer to report.
+# removed, cut short, filled with garbage, missing one INI key, or replaced by
+# a FIFO or a folder, and pressing Enter until the run gets to the damaged
+# file. Every run must end with a failure status, name the file (and the
+# section and key where there is one) on stderr, show the box of its step
+# where the game has one, and leave no leak for LeakSanitizer to report.
+# A damaged game.cfg is no failure: the run goes on with the defaults and
+# writes the file anew.
 #   damaged_trees.sh <pelumia> <demodata> <work folder> [<demo tree written before>]
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,6 +29,11 @@ e2e_prelude demo "$@"
 #   cut N     the file keeps its first N bytes
 #   garbage   the file holds 600 bytes of noise
 #   nokey K   the first line "K = ..." of the file is deleted
+#   fifo      a FIFO stands in its place (opened the usual way, it waits for good)
+#   folder    a folder stands in its place
+#   huge      two gigabytes, sparse
+# What stderr must say "ok, N bytes": the run ends with status 0 and no box,
+# and the file then holds N bytes.
 cases=(
   "rm|Data/Ini/Pelumia.ini|start-up failed: Data/Ini/Pelumia.ini: cannot be opened|"
   "garbage|Data/Ini/Pelumia.ini|start-up failed: Data/Ini/Pelumia.ini, [EXEC]: section missing|"
@@ -47,6 +54,12 @@ cases=(
   "nokey numround|Data/Ini/Pelumia.ini|ended on a load failure: Data/Ini/Pelumia.ini, [STAGE001] numround: missing|"
   "rm|Data/Map/Demo.map|ended on a load failure: Data/Map/Demo.map: cannot be opened|Load map failed !!!"
   "cut 300|Data/Object/Gunner.spr|ended on a load failure: Data/Object/Gunner.spr: a sprite is cut short or damaged|Load round graphics failed !!!"
+  "fifo|Data/Ini/Pelumia.ini|start-up failed: Data/Ini/Pelumia.ini: is not a regular file|"
+  "fifo|Data/Map/Demo.map|ended on a load failure: Data/Map/Demo.map: is not a regular file|Load map failed !!!"
+  "folder|Data/Map/Demo.map|ended on a load failure: Data/Map/Demo.map: is not a regular file|Load map failed !!!"
+  "fifo|Data/Object/Pelumia.spr|start-up failed: Data/Object/Pelumia.spr: is not a regular file|"
+  "huge|game.cfg|ok, 20 bytes|"
+  "fifo|game.cfg|ok, 20 bytes|"
 )
 
 # Copies the demo tree as hard links (cheap), then replaces the one file.
@@ -61,6 +74,9 @@ damage() {
     garbage) head -c 600 /dev/urandom | tr '\n[' 'xy' > "$tree/$file" ;;
     nokey\ *) awk -v key="${how#nokey }" \
                 '!done && $1 == key && $2 == "=" { done = 1; next } { print }' "$original" > "$tree/$file" ;;
+    fifo) mkfifo "$tree/$file" ;;
+    folder) mkdir "$tree/$file" ;;
+    huge) truncate -s 2G "$tree/$file" ;;
   esac
 }
 
@@ -73,7 +89,17 @@ run_case() {
   local status=0
   (cd "$tree" && PELUMIA_SCRIPT="$work/enter.script" timeout 120 "$game" >/dev/null 2>"$work/$n.err") || status=$?
   local verdict="ok"
-  if [ "$status" -eq 0 ]; then verdict="FAIL: exit status 0"
+  if [[ "$expect" == "ok, "* ]]; then
+    local size="${expect#ok, }"
+    size="${size% bytes}"
+    if [ "$status" -eq 124 ]; then verdict="FAIL: timed out"
+    elif [ "$status" -ne 0 ]; then verdict="FAIL: exit status $status"
+    elif grep -q "LeakSanitizer" "$work/$n.err"; then verdict="FAIL: leaks (see $work/$n.err)"
+    elif grep -q '^\[' "$work/$n.err"; then verdict="FAIL: unexpected box $(grep '^\[' "$work/$n.err" | head -1)"
+    elif [ ! -f "$tree/$file" ] || [ "$(stat -c %s "$tree/$file")" -ne "$size" ]; then
+      verdict="FAIL: $file is not a file of $size bytes afterwards"
+    fi
+  elif [ "$status" -eq 0 ]; then verdict="FAIL: exit status 0"
   elif [ "$status" -eq 124 ]; then verdict="FAIL: timed out"
   elif grep -q "LeakSanitizer" "$work/$n.err"; then verdict="FAIL: leaks (see $work/$n.err)"
   elif ! grep -qF "pelumia: $expect" "$work/$n.err"; then verdict="FAIL: stderr does not say \"$expect\""

@@ -1,6 +1,10 @@
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "alarm_watchdog.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/le_writer.h"
 #include "frontend/save_menu.h"
@@ -253,6 +257,27 @@ TEST_F(SaveMenuTest, BrokenSavesAreShownAndCannotBeLoaded) {
   EXPECT_EQ(runState.stage, 1);
   EXPECT_EQ(runState.lives, 0);
   EXPECT_NE(plat::text_test::TakeRenderedCodePoints().find(U"Broken save"), std::u32string::npos);
+}
+
+// A save that is two sparse gigabytes long is a broken row, told from its
+// size without reading it; a FIFO is an empty row, and the scan never waits
+// on it.
+TEST_F(SaveMenuTest, AHugeSaveIsABrokenRowAndAFifoAnEmptyOne) {
+  std::string good;
+  ASSERT_TRUE(plat::ReadWholeFile(SaveSlotPath(3), good));
+  WriteBytes(4, good);
+  std::filesystem::resize_file("Save/Data04.sav", uintmax_t{2} << 30);
+  ASSERT_EQ(::mkfifo("Save/Data05.sav", 0644), 0);
+  SaveSlotEntry entries[kSaveSlotCount];
+  {
+    AlarmWatchdog watchdog;
+    ScanSaveSlots("Save", entries, kSaveSlotCount);
+  }
+  EXPECT_EQ(entries[4].broken, 1);
+  EXPECT_EQ(entries[4].fileName[0], '\0');
+  EXPECT_EQ(entries[5].broken, 0);
+  EXPECT_EQ(entries[5].fileName[0], '\0');
+  EXPECT_NE(entries[3].fileName[0], '\0');
 }
 
 TEST_F(SaveMenuTest, TheRowShowsTheSavesTimeInLocalTime) {

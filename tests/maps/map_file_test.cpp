@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "alarm_watchdog.h"
+#include "core/load_error.h"
 #include "core/tracked_memory.h"
 #include "datafiles/map_writer.h"
 #include "map_test_util.h"
@@ -309,6 +312,16 @@ TEST(MapFile, MissingFileGivesCodeOne) {
   GameMap map;
   EXPECT_EQ(map.Load("Data//nothing.map", kLayout565), kMapCannotOpen);
   ExpectEmpty(map);
+  // A folder or a FIFO in its place: refused before anything is read.
+  ASSERT_TRUE(plat::MakeFolder("Data//folder.map"));
+  ASSERT_EQ(::mkfifo("Data/fifo.map", 0644), 0);
+  for (const char* path : {"Data//folder.map", "Data//fifo.map"}) {
+    SCOPED_TRACE(path);
+    AlarmWatchdog watchdog;
+    EXPECT_EQ(map.Load(path, kLayout565), kMapCannotOpen);
+    ExpectEmpty(map);
+    EXPECT_EQ(LastLoadError().reason, "is not a regular file");
+  }
   // Paths are game paths: nothing absolute and no way out of the data tree.
   ASSERT_EQ(LoadSpec(map, GoodMap()), kMapOk);
   const std::string absolute = (folder.Path() / "Data" / "test.map").string();

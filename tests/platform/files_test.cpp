@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "alarm_watchdog.h"
 #include "platform/files.h"
 #include "scoped_temp_dir.h"
 
@@ -90,6 +93,80 @@ TEST(WriteFileAtomically, FailsIntoAMissingFolderWithoutLeavingAnything) {
   ScopedTempDir temp;
   EXPECT_FALSE(plat::WriteFileAtomically("NoSuchFolder//x.bin", "x", 1));
   EXPECT_TRUE(fs::is_empty("."));
+}
+
+TEST(OpenFile, RefusesWhatIsNotARegularFileInEveryModeAndLeavesItAsItWas) {
+  ScopedTempDir temp;
+  AlarmWatchdog watchdog;
+  ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  fs::create_directory("Folder");
+  for (const char* path : {"pipe", "PIPE", "folder", "/dev/null"}) {
+    for (const char* mode : {"rb", "r+b", "wb", "ab", "a+b"}) {
+      SCOPED_TRACE(std::string(path) + " " + mode);
+      plat::FileFault fault = plat::FileFault::kNone;
+      EXPECT_EQ(plat::OpenFile(path, mode, &fault), nullptr);
+      EXPECT_EQ(fault, plat::FileFault::kNotRegular);
+      EXPECT_STREQ(plat::DescribeFileFault(fault), "is not a regular file");
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo("pipe"));
+  EXPECT_TRUE(fs::is_directory("Folder"));
+  std::string bytes = "kept";
+  plat::FileFault fault = plat::FileFault::kNone;
+  EXPECT_FALSE(plat::ReadWholeFile("pipe", bytes, plat::kAnySize, &fault));
+  EXPECT_EQ(fault, plat::FileFault::kNotRegular);
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST(OpenFile, ARegularFileOpensAsFopenWouldAndBlocksAsUsual) {
+  ScopedTempDir temp;
+  std::FILE* file = plat::OpenFile("Data.bin", "wb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(::fcntl(::fileno(file), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(::fcntl(::fileno(file), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+  std::fputs("abc", file);
+  std::fclose(file);
+  file = plat::OpenFile("DATA.BIN", "ab");
+  ASSERT_NE(file, nullptr);
+  std::fputs("de", file);
+  std::fclose(file);
+  file = plat::OpenFile("data.bin", "r+b");
+  ASSERT_NE(file, nullptr);
+  std::fputc('X', file);
+  std::fclose(file);
+  std::string bytes;
+  ASSERT_TRUE(plat::ReadWholeFile("Data.bin", bytes));
+  EXPECT_EQ(bytes, "Xbcde");
+  file = plat::OpenFile("Data.bin", "wb");  // truncates
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(fs::file_size("Data.bin"), 0u);
+
+  plat::FileFault fault = plat::FileFault::kNone;
+  EXPECT_EQ(plat::OpenFile("Missing.bin", "rb", &fault), nullptr);
+  EXPECT_EQ(fault, plat::FileFault::kCannotOpen);
+  EXPECT_EQ(plat::OpenFile("NoFolder//x.bin", "wb", &fault), nullptr);
+  EXPECT_EQ(fault, plat::FileFault::kCannotOpen);
+}
+
+TEST(ReadWholeFile, AFileLargerThanItsKindIsRefusedWithoutReadingIt) {
+  ScopedTempDir temp;
+  AlarmWatchdog watchdog;
+  std::ofstream("twenty.bin", std::ios::binary) << std::string(20, 'x');
+  std::string bytes;
+  plat::FileFault fault = plat::FileFault::kCannotRead;
+  EXPECT_TRUE(plat::ReadWholeFile("twenty.bin", bytes, 20, &fault));
+  EXPECT_EQ(bytes, std::string(20, 'x'));
+  EXPECT_EQ(fault, plat::FileFault::kNone);
+  EXPECT_FALSE(plat::ReadWholeFile("twenty.bin", bytes, 19, &fault));
+  EXPECT_EQ(fault, plat::FileFault::kTooLarge);
+  EXPECT_STREQ(plat::DescribeFileFault(fault), "is too large");
+  EXPECT_TRUE(bytes.empty());
+  // Two gigabytes, sparse: refused at once, as a read of it would take minutes.
+  std::ofstream("huge.bin", std::ios::binary) << "x";
+  fs::resize_file("huge.bin", uintmax_t{2} << 30);
+  EXPECT_FALSE(plat::ReadWholeFile("huge.bin", bytes, 20, &fault));
+  EXPECT_EQ(fault, plat::FileFault::kTooLarge);
 }
 
 // A temporary file made the way WriteFileAtomically makes it, as a kill before

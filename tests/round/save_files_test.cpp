@@ -308,6 +308,20 @@ TEST_F(SaveFiles, AShortContinueRecordChangesNothing) {
   EXPECT_EQ(runState.lives, 1);
 }
 
+TEST_F(SaveFiles, AContinueRecordLongerThanItsNineValuesChangesNothing) {
+  runState.stage = 4;
+  runState.round = 2;
+  ASSERT_EQ(WriteContinueRecord(), 1);
+  const std::string record = ReadFile("Save/Auto.sav");
+  runState.stage = 6;
+  WriteFile("Save/Auto.sav", record + "x");
+  EXPECT_EQ(ReadContinueRecord(), 0);
+  EXPECT_EQ(runState.stage, 6);
+  WriteFile("Save/Auto.sav", record);
+  EXPECT_EQ(ReadContinueRecord(), 1);
+  EXPECT_EQ(runState.stage, 4);
+}
+
 // The save a player makes at stage 5 round 2, as the file the menu checks.
 std::string GoodSave() {
   FillRound();
