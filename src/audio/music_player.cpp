@@ -1,7 +1,6 @@
 #include "audio/music_player.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/audio.h"
 
@@ -47,9 +46,9 @@ int MusicPlayer::Play(std::string_view path) {
   }
   std::string error;
   if (!plat::OpenMusic(path, &error)) {
-    std::fprintf(stderr, "Pelumia: cannot play music \"%.*s\": %s\n", static_cast<int>(path.size()),
-                 path.data(), error.c_str());
-    ShowError(kNoSoundCardText);
+    // The sound output works: the box names the file, not the sound card.
+    const std::string text = "Cannot play the music \"" + std::string(path) + "\": " + error;
+    ShowError(text.c_str());
     graphBuilt = 0;
     return 0;
   }

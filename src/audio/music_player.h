@@ -26,8 +26,9 @@ class MusicPlayer {
   void SetHwnd(plat::WindowHandle window);
 
   // Stops the current track and plays the file from its start (only renders
-  // it while muted). 1 on success; 0 after the error box when there is no
-  // sound output or the file cannot be played.
+  // it while muted). 1 on success; 0 after an error box: the one for a
+  // missing sound card when there is no sound output, else the one that
+  // names the file that cannot be played.
   int Play(std::string_view path);
   // Prepares the music voice: 1 when the sound output works.
   int BuildGraph();

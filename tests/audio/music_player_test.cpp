@@ -260,11 +260,12 @@ TEST_F(Music, VolumeIsClamped) {
   EXPECT_EQ(musicPlayer.Volume(), 0);
 }
 
-TEST_F(Music, MissingFileShowsTheBoxAndLaterTracksStillPlay) {
+TEST_F(Music, AFileThatCannotBePlayedShowsABoxNamingItAndLaterTracksStillPlay) {
   ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
   EXPECT_EQ(musicPlayer.Play("SOUND//Missing.mp3"), 0);
+  // The sound output works: the box is about the file, not the sound card.
   ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
-  EXPECT_EQ(plat::headless::MessageBoxes()[0].text, "사운드 카드가 없습니다!");
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].text, "Cannot play the music \"SOUND//Missing.mp3\": cannot be opened");
   EXPECT_EQ(plat::headless::MessageBoxes()[0].caption, "ERROR");
   EXPECT_EQ(musicPlayer.IsGraphBuilt(), 0);
   EXPECT_EQ(musicPlayer.IsReady(), 1);  // the music system still works
@@ -274,7 +275,8 @@ TEST_F(Music, MissingFileShowsTheBoxAndLaterTracksStillPlay) {
   // A file that is not audio fails the same way.
   ASSERT_TRUE(plat::WriteFileAtomically("SOUND/Text.mp3", "not music", 9));
   EXPECT_EQ(musicPlayer.Play("SOUND//Text.mp3"), 0);
-  EXPECT_EQ(plat::headless::MessageBoxes().size(), 2u);
+  ASSERT_EQ(plat::headless::MessageBoxes().size(), 2u);
+  EXPECT_EQ(plat::headless::MessageBoxes()[1].text.rfind("Cannot play the music \"SOUND//Text.mp3\": ", 0), 0u);
 
   ASSERT_EQ(musicPlayer.Play("SOUND//Two.mp3"), 1);
   EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
