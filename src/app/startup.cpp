@@ -110,7 +110,7 @@ int32_t InitGame(int32_t width, int32_t height, int32_t bpp) {
   soundPlayer.Init(mainWindow);
   soundPlayer.LoadSoundList("Data//Ini//SoundList.ini", 1, 1);
   musicPlayer.SetHwnd(mainWindow);
-  SaveGameSettings();
+  SaveGameSettingsOrSay();
   GameSrand(plat::NowMs());
   return 1;
 }

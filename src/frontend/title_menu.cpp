@@ -294,7 +294,7 @@ void OptionsPage::Revert() {
   musicStep = VolumeToStep(gameSettings.musicVolume);
   soundStep = VolumeToStep(gameSettings.soundVolume);
   controlButton = kKeyboardButton + std::clamp(gameSettings.controlMode, 0, 2);
-  SaveGameSettings();
+  SaveGameSettingsOrSay();
 }
 
 void OptionsPage::EnterRow(int32_t newRow) {
@@ -312,7 +312,7 @@ bool OptionsPage::PressBottom(int32_t button) {
   if (button == kOkButton) {
     // The page is left either way; a file that could not be written is told.
     applied = true;
-    if (SaveGameSettings() == 0) plat::MessageBox("Save settings failed !!!", "Error");
+    SaveGameSettingsOrSay();
     return true;
   }
   if (button == kRevertButton) {

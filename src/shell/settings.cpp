@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "input/game_actions.h"
 #include "platform/files.h"
+#include "platform/window.h"
 
 GameSettings gameSettings;
 
@@ -62,6 +63,12 @@ int32_t SaveGameSettings() {
   AppendLe32(bytes, gameSettings.soundMuted);
   AppendLe32(bytes, gameSettings.controlMode);
   return plat::WriteFileAtomically("game.cfg", bytes.data(), bytes.size()) ? 1 : 0;
+}
+
+int32_t SaveGameSettingsOrSay() {
+  if (SaveGameSettings() != 0) return 1;
+  plat::MessageBox("Save settings failed !!!", "Error");
+  return 0;
 }
 
 void RestoreChosenMusicVolume() {

@@ -16,6 +16,10 @@ extern GameSettings gameSettings;
 
 int32_t LoadGameSettings();
 int32_t SaveGameSettings();
+// SaveGameSettings, then the box "Save settings failed !!!" when it failed:
+// start-up and the options page tell a game.cfg that cannot be written the
+// same way. The settings are in use either way.
+int32_t SaveGameSettingsOrSay();
 // The round's own music volume changes start from the volume the player chose:
 // back to it (the end of the low-HP alarm, the death restart), or that volume
 // lowered by 5000, not below 0 (the alarm). Only while the music player is ready.

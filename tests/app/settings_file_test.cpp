@@ -1,4 +1,5 @@
-// game.cfg at start-up: files of the wrong size or kind.
+// game.cfg at start-up: files of the wrong size or kind, and a settings file
+// that cannot be written.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -91,6 +92,16 @@ TEST_F(SettingsFile, AFileOfAnotherSizeOrKindGivesTheDefaultsAndIsWrittenAnew) {
     EXPECT_EQ(ReadFile("game.cfg"), kDefaults);
     Stop();
   }
+}
+
+TEST_F(SettingsFile, AStartThatCannotWriteTheSettingsSaysSoAsTheOptionsPageDoes) {
+  // A folder where game.cfg should be: nothing can be renamed into place.
+  ASSERT_TRUE(std::filesystem::create_directory("game.cfg"));
+  Start();
+  EXPECT_EQ(headless_game::MessageBoxTexts(), std::vector<std::string>{"Save settings failed !!!"});
+  // The settings are in use all the same.
+  EXPECT_EQ(gameSettings.musicVolume, 10000);
+  EXPECT_EQ(musicPlayer.Volume(), 10000);
 }
 
 }  // namespace

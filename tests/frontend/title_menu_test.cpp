@@ -293,6 +293,19 @@ TEST_F(OptionsTest, OkThatCannotWriteTheSettingsFileSaysSo) {
   EXPECT_EQ(musicPlayer.Volume(), 9939);
 }
 
+TEST_F(OptionsTest, RevertThatCannotWriteTheSettingsFileSaysSoToo) {
+  ASSERT_TRUE(plat::RemoveFile("game.cfg"));
+  ASSERT_TRUE(plat::MakeFolder("game.cfg"));
+  plat::headless::ClearMessageBoxes();
+  // Up to row 3, right: revert, confirm; cancel leaves; then quit from the top page.
+  Script(ToOptions() + Press(9, kScanUp) + Press(12, kScanRight) + Press(15, kScanReturn) +
+             Press(18, kScanEscape) + Press(24, kScanUp) + Press(27, kScanReturn) + Press(30, kScanReturn),
+         300);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  const std::vector<std::string> boxes = headless_game::MessageBoxTexts();
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Save settings failed !!!"), 1);
+}
+
 TEST_F(OptionsTest, PressingTheTrackAtItsLeftEndSetsTheLowestVolume) {
   // Press on the music track at x 187: step 0, volume 7499.
   Script(ToOptions() + "10 mouse-move 187 105\n11 mouse-down left\n13 mouse-up left\n20 close\n", 300);
