@@ -97,6 +97,8 @@ int MusicPlayer::SetVolume(int32_t v) {
 int MusicPlayer::Mute(int32_t on) {
   muted = on != 0 ? 1 : 0;
   ApplyVolume();
+  // A track played while muted was only rendered: heard again, it runs.
+  if (muted == 0 && trackLoaded && state != kStateRunning) Run();
   return 1;
 }
 

@@ -4,7 +4,7 @@
 //
 // Volume is on the game's 0..10000 scale. The player keeps the volume and the
 // mute flag and applies them to every track it plays; a muted player renders
-// the next track but does not run it.
+// the next track but does not run it until it is unmuted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,7 +40,8 @@ class MusicPlayer {
   void ReleaseGraph();
   // v clamped to 0..10000, kept for every later track, applied at once unless muted. 1.
   int SetVolume(int32_t v);
-  // on: silent (the track goes on); off: the kept volume again. Kept for later tracks. 1.
+  // on: silent (the track goes on); off: the kept volume again, and a track
+  // rendered while muted starts. Kept for later tracks. 1.
   int Mute(int32_t on);
   // Acts on the track's queued events: an ended track starts again from its
   // start. 1 unless a restart failed.

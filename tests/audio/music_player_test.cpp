@@ -234,9 +234,11 @@ TEST_F(Music, VolumeAndMuteAreKeptAcrossTracks) {
   ASSERT_EQ(musicPlayer.Play("SOUND//One.mp3"), 1);
   EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateIdle);
   EXPECT_FALSE(plat::GetMusicState().running);
+  // Heard again: the rendered track runs, at the kept volume, not full.
   EXPECT_EQ(musicPlayer.Mute(0), 1);
-  EXPECT_EQ(plat::GetMusicState().volume, -4000);  // the kept volume, not full
-  EXPECT_EQ(Peak(MixFrames(4410)), 0);             // still not running
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
+  EXPECT_EQ(plat::GetMusicState().volume, -4000);
+  EXPECT_NEAR(Peak(MixFrames(4410)), 160, 60);  // a hundredth of the tone
   ASSERT_EQ(musicPlayer.Play("SOUND//Two.mp3"), 1);
   EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
   EXPECT_EQ(plat::GetMusicState().volume, -4000);

@@ -6,9 +6,12 @@
 #include "core/app_state.h"
 #include "datafiles/ini_writer.h"
 #include "datafiles/le_writer.h"
+#include "datafiles/mp3_writer.h"
+#include "datafiles/wav_writer.h"
 #include "frontend/title_menu.h"
 #include "frontend_fixture.h"
 #include "input/game_actions.h"
+#include "platform/audio.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "shell/scene_codes.h"
@@ -343,6 +346,37 @@ TEST_F(OptionsTest, ConfirmOnTheMusicRowMutesTheMusicAndOkSavesIt) {
   EXPECT_EQ(gameSettings.musicMuted, 1);
   EXPECT_EQ(musicPlayer.IsMuted(), 1);
   EXPECT_EQ(ReadFile("game.cfg"), Settings(10000, 1, 10000, 0, 0));
+}
+
+// A game started with its music muted in game.cfg: the menu's track is only
+// rendered when the menu starts.
+class MutedMusicOptionsTest : public FrontendTest {
+ protected:
+  void WriteTree() override {
+    FrontendTest::WriteTree();
+    ASSERT_TRUE(WriteMp3("SOUND/Title001.mp3", MakeTone(440, 0, 44100, 44100, 8000), 1, 44100, 64000));
+    const std::string settings = Settings(10000, 1, 10000, 0, 0);
+    ASSERT_TRUE(plat::WriteFileAtomically("game.cfg", settings.data(), settings.size()));
+  }
+};
+
+TEST_F(MutedMusicOptionsTest, UnmutingTheMusicOnTheOptionsPagePlaysTheMenuMusic) {
+  ASSERT_EQ(musicPlayer.IsMuted(), 1);
+  // Confirm on the music row turns the music on; cancel leaves the page, then
+  // quit from the top page (closing the window would stop the music).
+  Script(ToOptions() + Press(9, kScanReturn) + Press(12, kScanEscape) + Press(24, kScanUp) +
+             Press(27, kScanReturn) + Press(30, kScanReturn),
+         300);
+  ASSERT_EQ(MainMenuScene(0), SceneQuit);
+  EXPECT_EQ(gameSettings.musicMuted, 0);
+  EXPECT_EQ(musicPlayer.IsMuted(), 0);
+  EXPECT_EQ(musicPlayer.State(), MusicPlayer::kStateRunning);
+  EXPECT_TRUE(plat::GetMusicState().running);
+  int runs = 0;
+  for (const plat::headless::AudioEvent& e : plat::headless::AudioLog()) {
+    runs += e.what == "music-run" && e.name == "SOUND//Title001.mp3" ? 1 : 0;
+  }
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(VolumeSteps, StepsAndVolumesConvert) {
