@@ -46,6 +46,8 @@ int32_t LoadGameSettings() {
   gameSettings.musicVolume = std::clamp(gameSettings.musicVolume, 0, kFullVolume);
   gameSettings.soundVolume = std::clamp(gameSettings.soundVolume, 0, kFullVolume);
   gameSettings.controlMode = std::clamp(gameSettings.controlMode, 0, 2);
+  gameSettings.musicMuted = gameSettings.musicMuted != 0 ? 1 : 0;
+  gameSettings.soundMuted = gameSettings.soundMuted != 0 ? 1 : 0;
   return 1;
 }
 

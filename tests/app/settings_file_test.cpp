@@ -1,5 +1,5 @@
-// game.cfg at start-up: files of the wrong size or kind, and a settings file
-// that cannot be written.
+// game.cfg at start-up: hand-edited values, files of the wrong size or kind,
+// and a settings file that cannot be written.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -65,6 +65,24 @@ class SettingsFile : public ::testing::Test {
   void TearDown() override { Stop(); }
   ScopedTempDir temp;
 };
+
+TEST_F(SettingsFile, MuteFlagsOtherThanZeroAndOneAreReadAndWrittenBackAsOne) {
+  const struct {
+    int32_t music, sound;
+    int32_t expectedMusic, expectedSound;
+  } cases[] = {{5, 2, 1, 1}, {-1, 0, 1, 0}, {0, 1, 0, 1}, {0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.music) + " " + std::to_string(c.sound));
+    WriteFile("game.cfg", Settings(c.music, c.sound));
+    Start();
+    EXPECT_EQ(gameSettings.musicMuted, c.expectedMusic);
+    EXPECT_EQ(gameSettings.soundMuted, c.expectedSound);
+    EXPECT_EQ(musicPlayer.IsMuted(), c.expectedMusic);
+    EXPECT_EQ(soundPlayer.IsMuted(), c.expectedSound);
+    EXPECT_EQ(ReadFile("game.cfg"), Settings(c.expectedMusic, c.expectedSound));
+    Stop();
+  }
+}
 
 TEST_F(SettingsFile, AFileOfAnotherSizeOrKindGivesTheDefaultsAndIsWrittenAnew) {
   const struct {
