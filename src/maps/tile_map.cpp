@@ -213,6 +213,8 @@ int TileMap::ReadLayers(std::FILE* stream, PixelLayout layout) {
     }
     const int result = layers[i]->Read(stream, layout);
     if (result != 0) return result;
+    // The main layer's size is the map's: an empty one leaves nothing to scroll over.
+    if (i == mainLayer && (layers[i]->GetWidth() <= 0 || layers[i]->GetHeight() <= 0)) return kMapBadData;
     GameObject* objects = layers[i]->GetObjects();
     for (int32_t k = 0; k < layers[i]->GetObjectCount(); ++k) {
       const int32_t image = MapObjectImage(objects, k);

@@ -219,6 +219,14 @@ TEST(MapFile, HostileFilesAreRefusedAndLeaveNothingBehind) {
       {"4 billion layers", kMapBadData, [](MapSpec& s) { s.layerCountOverride = 0xFFFFFFFFu; }, nullptr},
       {"main layer past the layers", kMapBadData, [](MapSpec& s) { s.mainLayer = 2; }, nullptr},
       {"no layers at all", kMapBadData, [](MapSpec& s) { s.layers.clear(); }, nullptr},
+      // The main layer's size is the map's; an empty one gave negative scroll limits.
+      {"main layer 0 pixels wide", kMapBadData, [](MapSpec& s) { s.layers[0] = Layer(0, 32, false); }, nullptr},
+      {"main layer 0 pixels high", kMapBadData,
+       [](MapSpec& s) {
+         s.layers.push_back(Layer(64, 0, false));
+         s.mainLayer = 2;
+       },
+       nullptr},
       {"tile width 0", kMapBadData, [](MapSpec& s) { s.tileWidth = 0; }, nullptr},
       {"tile height 0", kMapBadData, [](MapSpec& s) { s.tileHeight = 0; }, nullptr},
       {"grid product overflows", kMapBadData,
@@ -305,6 +313,18 @@ TEST(MapFile, HostileFilesAreRefusedAndLeaveNothingBehind) {
     }
     EXPECT_EQ(TrackedLiveCount(), baseline);
   }
+}
+
+TEST(MapFile, AnEmptyLayerThatIsNotTheMainOneLoads) {
+  ScopedTempDir folder;
+  GameMap map;
+  MapSpec spec = GoodMap();
+  spec.layers.push_back(Layer(0, 0, false));
+  ASSERT_EQ(LoadSpec(map, spec), kMapOk);
+  map.SetView(32, 16, 16);
+  map.UpdateScrollLimits();
+  EXPECT_EQ(map.GetMaxScrollX(), 32);
+  EXPECT_EQ(map.GetMaxScrollY(), 16);
 }
 
 TEST(MapFile, MissingFileGivesCodeOne) {
