@@ -1,5 +1,7 @@
 #include "sprites/animation_set.h"
 
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 #include "core/load_error.h"
@@ -12,11 +14,6 @@ static_assert(!std::is_polymorphic_v<Animation>);
 static_assert(!std::is_polymorphic_v<AnimationSet>);
 
 namespace {
-
-const AnimFrame& DefaultFrame() {
-  static constexpr AnimFrame kNoSprite{-1, 0, 0, 1};
-  return kNoSprite;
-}
 
 const Animation& EmptyAnimation() {
   static const Animation animation;
@@ -31,29 +28,29 @@ bool AnimFrame::ReadFields(std::FILE* stream) {
 }
 
 int Animation::Read(std::FILE* stream) {
+  // Without frames, every slot is a frame that was never read.
+  const auto fail = [this] {
+    frameCount = 0;
+    std::fill(std::begin(frames), std::end(frames), kNoPictureFrame);
+    return 0;
+  };
   int32_t n = 0;
-  if (!sprites_io::ReadI32(stream, n) || n < 0 || n > kMaxFrames) {
-    frameCount = 0;
-    return 0;
-  }
+  if (!sprites_io::ReadI32(stream, n) || n < 0 || n > kMaxFrames) return fail();
   if (!sprites_io::ReadBytes(stream, name, kNameSize)) {
-    frameCount = 0;
     name[0] = 0;
-    return 0;
+    return fail();
   }
   name[kNameSize - 1] = 0;
   for (int32_t i = 0; i < n; ++i) {
-    if (!frames[i].ReadFields(stream)) {
-      frameCount = 0;
-      return 0;
-    }
+    if (!frames[i].ReadFields(stream)) return fail();
   }
+  std::fill(std::begin(frames) + n, std::end(frames), kNoPictureFrame);
   frameCount = n;
   return 1;
 }
 
 const AnimFrame& Animation::GetFrame(int32_t frame) const {
-  if (frame < 0 || frame >= frameCount) return DefaultFrame();
+  if (frame < 0 || frame >= frameCount) return kNoPictureFrame;
   return frames[frame];
 }
 

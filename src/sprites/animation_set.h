@@ -18,8 +18,11 @@ constexpr int kAnimBadRecord = 5;   // an animation could not be read or does no
 // No virtual functions, and zero bytes until something loads (as sprite sets):
 // the game keeps hundreds of sets in static tables.
 
-// A frame slot past its animation's frame count is never read: Animation::GetFrame
-// gives the no-sprite frame (sprite -1, hot spot (0, 0), delay 1) there.
+// A frame that was never read is the no-picture frame, kNoPictureFrame (sprite
+// -1, hot spot (0, 0), delay 1): reading an animation gives every frame slot
+// past its frame count that frame, and Animation::GetFrame gives it for any
+// index outside the count. The slots themselves start as zero bytes, so that
+// the static tables of sets stay in zero-filled storage until something loads.
 class AnimFrame {
  public:
   // Reads sprite, hot x, hot y and delay. False on a short read.
@@ -36,6 +39,8 @@ class AnimFrame {
   int32_t delay = 0;   // ticks the frame stays
 };
 
+inline constexpr AnimFrame kNoPictureFrame{-1, 0, 0, 1};
+
 class Animation {
  public:
   static constexpr int32_t kMaxFrames = 50;
@@ -48,6 +53,7 @@ class Animation {
 
   // Frame count, name, frames. 1 when all were read; 0 on a short read or a
   // frame count outside 0..50 (the animation is then left without frames).
+  // Every frame slot not read from the stream becomes kNoPictureFrame.
   int Read(std::FILE* stream);
 
   // Frames outside the animation read as the default frame (no sprite, hot

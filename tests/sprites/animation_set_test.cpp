@@ -82,6 +82,41 @@ TEST(AnimationSetLoad, FailuresGiveTheirCodesAndKeepWhatWasRead) {
   }
 }
 
+// A frame slot a read did not fill reads as no picture, at every level down
+// to the frame itself, also where an earlier, longer file left its frames.
+TEST(AnimationSetLoad, FramesNotReadAreTheNoPictureFrame) {
+  const auto expectNoPicture = [](const AnimFrame& f) {
+    EXPECT_EQ(f.GetSprite(), -1);
+    EXPECT_EQ(f.GetHotSpotX(), 0);
+    EXPECT_EQ(f.GetHotSpotY(), 0);
+    EXPECT_EQ(f.GetDelay(), 1);
+  };
+  AniFile longer;
+  longer.animations.push_back({"long", {{4, 1, 1, 5}, {5, 1, 1, 5}, {6, 1, 1, 5}, {7, 1, 1, 5}, {8, 1, 1, 5}}});
+  AnimationSet set;
+  MemoryStream first(AnimationFileBytes(longer));
+  ASSERT_EQ(set.ReadBody(first.get()), 0);
+  MemoryStream second(AnimationFileBytes(TwoAnimations()));
+  ASSERT_EQ(set.ReadBody(second.get()), 0);
+  const Animation& walk = set.GetAnimation(0);
+  ASSERT_EQ(walk.GetFrameCount(), 3);
+  for (int32_t f = 3; f < Animation::kMaxFrames; ++f) {
+    SCOPED_TRACE(f);
+    expectNoPicture(walk.frames[f]);
+    expectNoPicture(walk.GetFrame(f));
+    EXPECT_EQ(set.GetFrameSprite(0, f), -1);
+    EXPECT_EQ(set.GetFrameDelay(0, f), 1);
+  }
+  // An animation whose read failed keeps nothing of what it read.
+  std::vector<uint8_t> cut = AnimationFileBytes(TwoAnimations());
+  cut.resize(60);  // inside the second frame of "walk"
+  MemoryStream broken(cut);
+  EXPECT_EQ(set.ReadBody(broken.get()), kAnimBadRecord);
+  EXPECT_EQ(set.GetAnimation(0).GetFrameCount(), 0);
+  for (const AnimFrame& f : set.GetAnimation(0).frames) expectNoPicture(f);
+  EXPECT_EQ(kNoPictureFrame.GetSprite(), -1);
+}
+
 TEST(AnimationSetLoad, FourZeroBytesLoadAnEmptySet) {
   MemoryStream in({0, 0, 0, 0});
   AnimationSet set;
