@@ -202,7 +202,7 @@ std::string BusyRoundIni(const std::string& demo) {
 }
 
 // 60 enemies close together from 300 pixels right of the player's start,
-// mostly brawlers (the gunners take three times the hits), and 20 boxes among
+// mostly brawlers (the gunners take three times the hits), and 8 boxes among
 // them.
 std::string FightRoundIni(const std::string& demo) {
   return RoundIniWithCrowd(demo, Crowd{kFightEnemies, 300, 24, kFightItems, 200, 120, {9, 13, 9, 13, 17}}, true);
