@@ -58,18 +58,6 @@ inline void CopySpan(uint8_t* d, const uint8_t* s, size_t n) {
   }
 }
 
-// The walk reads each row's runs one after the other, every run header found
-// from the one before, so a row whose data is not in the cache stalls it. The
-// row table gives the rows ahead without that wait: they are fetched a few
-// rows early.
-constexpr int64_t kPrefetchRows = 4;
-
-inline void PrefetchRow(const uint8_t* const* rows, int64_t r, int64_t count) {
-  if (r >= count) return;
-  __builtin_prefetch(rows[r]);
-  __builtin_prefetch(rows[r] + 64);
-}
-
 // Walks the runs of one row, clipped to columns 0 .. clipW - 1; x is the
 // screen column of the row's first pixel. span(column, source, pixels) gets
 // each visible piece.
@@ -119,6 +107,22 @@ inline void CopyRowUnclipped(uint8_t* dst, const uint8_t* p) {
 // a run, for processors with 512-bit vectors and 16-bit lane masks: a run of
 // up to 32 pixels is copied without a branch on its length.
 #define RLE_WIDE [[gnu::target("avx512f,avx512bw,avx512vl,bmi2")]]
+
+// The walk reads each row's runs one after the other, every run header found
+// from the one before, so a row whose data is not in the cache stalls it. The
+// row table gives the rows ahead without that wait: they are fetched a few
+// rows early. The prefetch is written as the instruction itself: g++ 12 drops
+// a __builtin_prefetch whose address is loaded in the loop that uses it (it
+// left none in these walks).
+constexpr int64_t kPrefetchRows = 4;
+
+inline void Prefetch(const uint8_t* p) { asm volatile("prefetcht0 %0" : : "m"(*p)); }
+
+inline void PrefetchRow(const uint8_t* const* rows, int64_t r, int64_t count) {
+  if (r >= count) return;
+  Prefetch(rows[r]);
+  Prefetch(rows[r] + 64);
+}
 
 RLE_WIDE inline void CopySpanWide(uint8_t* d, const uint8_t* s, uint32_t pixels) {
   while (pixels > 32) {
