@@ -47,7 +47,7 @@ struct EnemySetSpec {
   bool stuns = true;            // animations 3 and 4 are stunned and dizzy (stars)
 };
 
-// A flying body: a disc with wings up or down and the sprite number on it.
+// A flying body: a disc with wings up or down and the sprite's emblem on it.
 SprPicture Flier(int32_t w, int32_t h, uint16_t body, int step, int number) {
   Canvas c(w, h);
   const uint16_t dark = Rgb(30, 30, 50);
@@ -57,8 +57,7 @@ SprPicture Flier(int32_t w, int32_t h, uint16_t body, int step, int number) {
   c.Rect(w / 2 + r - 2, wingY, w - 1, wingY + 4, dark);
   c.Disc(w / 2, h / 2, r, body);
   c.Ring(w / 2, h / 2, r, 1, dark);
-  const std::string text = std::to_string(number % 100);
-  c.Text(text, w / 2 - static_cast<int32_t>(text.size()) * 3 + 1, h / 2 - 3, 1, Rgb(255, 255, 255));
+  DrawEmblem(c, w / 2, h / 2, std::max(2, r / 3), number);
   return c.Picture();
 }
 

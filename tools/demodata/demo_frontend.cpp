@@ -379,6 +379,27 @@ uint16_t StageHue(int stage, int shade) {
   return Rgb(h[0] * shade / 4, h[1] * shade / 4, h[2] * shade / 4);
 }
 
+// The briefing opens each stage's first round, which is won the same way in
+// every stage; the last line of its caption adds what is new in the stage.
+const char* const kStageTips[7] = {
+    "ONE BOX HOLDS THE DOOR KEY. JUMP THE GAPS!",     "ONE BOX HOLDS THE DOOR KEY. SWIM TO IT!",
+    "ONE BOX HOLDS THE DOOR KEY. WALK ALL 4 WAYS.",   "ONE BOX HOLDS THE DOOR KEY. MIND THE DRIPS.",
+    "ONE BOX HOLDS THE DOOR KEY. MIND THE PITS.",     "ONE BOX HOLDS THE DOOR KEY. MIND THE PITS.",
+    "ONE BOX HOLDS THE DOOR KEY. THEN THE BOSSES.",
+};
+
+// The three steps of a round's goal that the briefing's marker points at in
+// turn: a key (beaten enemies drop it), the box it opens, the exit door.
+Canvas GoalStepPicture(int step) {
+  if (step < 2) return ItemPicture(step == 0 ? 3 : 26, 0);
+  Canvas door(28, 28);
+  door.Rect(5, 1, 23, 28, Rgb(130, 80, 40));
+  door.Frame(5, 1, 23, 28, Rgb(60, 30, 10));
+  door.Rect(9, 5, 19, 12, Rgb(90, 200, 120));
+  door.Disc(19, 17, 2, Rgb(250, 210, 50));
+  return door;
+}
+
 SprFile BriefingSprites() {
   SprFile file;
   std::vector<SprPicture>& p = file.pictures;
@@ -416,7 +437,7 @@ SprFile BriefingSprites() {
       const int32_t x = kSpots[stage - 1][i][0], y = kSpots[stage - 1][i][1];
       c.Rect(x - 10, y + 30, x + 38, 240, StageHue(stage, 1));
       c.Frame(x - 10, y + 30, x + 38, 240, Rgb(240, 240, 240));
-      Write(c, std::to_string(i + 1), x + 9, y + 40, 2, Rgb(250, 250, 250));
+      c.Paste(GoalStepPicture(i), x, y + 40);
     }
     Write(c, "STAGE " + std::to_string(stage), 20, 16, 4, Rgb(255, 255, 255));
     SprPicture picture = c.Picture();
@@ -428,8 +449,9 @@ SprFile BriefingSprites() {
     c.Frame(0, 0, 640, 160, StageHue(stage, 4));
     c.Frame(2, 2, 638, 158, StageHue(stage, 4));
     Write(c, "STAGE " + std::to_string(stage), 24, 18, 3, StageHue(stage, 4));
-    Write(c, "VISIT THE THREE MARKED PLACES", 24, 64, 2, Rgb(230, 230, 230));
-    Write(c, "AND REACH THE GOAL", 24, 92, 2, Rgb(230, 230, 230));
+    Write(c, "GOAL: REACH THE EXIT DOOR WITH THE DOOR KEY.", 24, 64, 2, Rgb(230, 230, 230));
+    Write(c, "ENEMIES DROP KEYS. HOLD UP AT A BOX TO OPEN IT.", 24, 92, 2, Rgb(230, 230, 230));
+    Write(c, kStageTips[stage - 1], 24, 120, 2, Rgb(230, 230, 230));
     SprPicture picture = c.Picture();
     picture.runLength = false;
     p.push_back(picture);

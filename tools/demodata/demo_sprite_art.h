@@ -49,6 +49,15 @@ struct Canvas {
         if (d <= r * r && d >= inner * inner) Put(x, y, c);
       }
   }
+  // Another canvas drawn over this one with its top-left at (x, y); its
+  // transparent pixels (0) leave this one's showing.
+  void Paste(const Canvas& other, int32_t x, int32_t y) {
+    for (int32_t v = 0; v < other.height; ++v)
+      for (int32_t u = 0; u < other.width; ++u) {
+        const uint16_t p = other.pixels[static_cast<size_t>(v) * other.width + u];
+        if (p != 0) Put(x + u, y + v, p);
+      }
+  }
   // A glyph of the 5 x 7 font at (x, y), each font pixel scale x scale: 'A' to
   // 'Z', digits, '-', '!', '?', '%', '+', ':', '.', ',', '/', '(', ')', '\'',
   // '=', '<', '>', and the marks 'x' (times), '^' (up) and 'v' (down). Other
@@ -181,24 +190,202 @@ inline void AppendDigits(std::vector<SprPicture>& pictures, int32_t scale, uint1
   for (int d = 0; d < 10; ++d) pictures.push_back(DigitPicture(d, scale, colour));
 }
 
-// A standing figure of w x h (feet at the bottom centre) in body colour, legs
-// apart on odd steps, with a number on its chest.
-inline SprPicture Figure(int32_t w, int32_t h, uint16_t body, int step, int number) {
+// How a figure holds itself.
+enum class Pose { Stand, ArmsUp, Crouch, Reach, Dazed };
+
+// A small emblem on a figure's chest that tells its pictures apart without
+// numbers: one of five shapes in one of eight colours, chosen by `mark`.
+inline void DrawEmblem(Canvas& c, int32_t cx, int32_t cy, int32_t r, int mark) {
+  static const uint16_t kColours[8] = {Rgb(255, 255, 255), Rgb(255, 230, 60), Rgb(60, 230, 240), Rgb(120, 240, 90),
+                                       Rgb(250, 140, 40),  Rgb(240, 80, 220), Rgb(40, 50, 140),  Rgb(30, 30, 30)};
+  const uint16_t colour = kColours[(mark / 5) % 8];
+  switch (mark % 5) {
+    case 0: c.Disc(cx, cy, r, colour); break;
+    case 1: c.Rect(cx - r, cy - r, cx + r + 1, cy + r + 1, colour); break;
+    case 2:
+      for (int32_t y = 0; y <= 2 * r; ++y) c.Rect(cx - y / 2, cy - r + y, cx + y / 2 + 1, cy - r + y + 1, colour);
+      break;
+    case 3:
+      for (int32_t y = -r; y <= r; ++y) {
+        const int32_t half = r - (y < 0 ? -y : y);
+        c.Rect(cx - half, cy + y, cx + half + 1, cy + y + 1, colour);
+      }
+      break;
+    default: c.Ring(cx, cy, r, 1, colour); break;
+  }
+}
+
+// A figure of w x h (feet at the bottom centre) in body colour, legs apart on
+// odd steps, in a pose, with an emblem (`mark`) on its chest.
+inline SprPicture Figure(int32_t w, int32_t h, uint16_t body, int step, int mark, Pose pose = Pose::Stand) {
   Canvas c(w, h);
   const int32_t head = w / 5;
   const uint16_t skin = Rgb(250, 214, 170), dark = Rgb(30, 30, 50);
-  c.Disc(w / 2, head + 1, head, skin);
-  c.Rect(w / 2 - 2, head + 2, w / 2 + 3, head + 4, dark);  // eyes line
-  const int32_t torsoTop = 2 * head + 2, legTop = h * 2 / 3;
+  const int32_t drop = pose == Pose::Crouch ? h / 6 : 0;  // a crouch sits lower
+  c.Disc(w / 2, head + 1 + drop, head, skin);
+  if (pose == Pose::Dazed) {  // crossed eyes
+    c.Glyph('x', w / 2 - 5, head - 2 + drop, 1, dark);
+    c.Glyph('x', w / 2 + 1, head - 2 + drop, 1, dark);
+  } else {
+    c.Rect(w / 2 - 2, head + 2 + drop, w / 2 + 3, head + 4 + drop, dark);  // eyes line
+  }
+  const int32_t torsoTop = 2 * head + 2 + drop, legTop = h * 2 / 3 + drop / 2;
   c.Rect(w / 4, torsoTop, w - w / 4, legTop, body);
   c.Frame(w / 4, torsoTop, w - w / 4, legTop, dark);
   const int32_t spread = (step % 2) ? w / 6 : 0;
-  c.Rect(w / 2 - 6 - spread, legTop, w / 2 - 1 - spread, h, dark);
-  c.Rect(w / 2 + 1 + spread, legTop, w / 2 + 6 + spread, h, dark);
-  c.Rect(w / 4 - 4, torsoTop + 2, w / 4, torsoTop + 4 + (step % 2) * 6, body);  // arm
-  const std::string text = std::to_string(number % 100);
-  c.Text(text, w / 2 - static_cast<int32_t>(text.size()) * 3 + 1, torsoTop + 3, 1, Rgb(255, 255, 255));
+  const int32_t legBottom = pose == Pose::ArmsUp ? h - h / 8 : h;  // legs tucked in a jump
+  c.Rect(w / 2 - 6 - spread, legTop, w / 2 - 1 - spread, legBottom, dark);
+  c.Rect(w / 2 + 1 + spread, legTop, w / 2 + 6 + spread, legBottom, dark);
+  switch (pose) {
+    case Pose::ArmsUp:
+      c.Rect(w / 4 - 4, torsoTop - 10, w / 4, torsoTop + 4, body);
+      c.Rect(w - w / 4, torsoTop - 10, w - w / 4 + 4, torsoTop + 4, body);
+      break;
+    case Pose::Reach:  // the arm out to the front (right), a flash at the hand
+      c.Rect(w - w / 4, torsoTop + 3, w - 3, torsoTop + 7, body);
+      c.Disc(w - 3, torsoTop + 5, 2 + step % 2, Rgb(255, 240, 120));
+      break;
+    default:
+      c.Rect(w / 4 - 4, torsoTop + 2, w / 4, torsoTop + 4 + (step % 2) * 6, body);  // arm
+      break;
+  }
+  const int32_t r = std::max(1, w / 12);
+  DrawEmblem(c, w / 2, torsoTop + 3 + r, r, mark);
   return c.Picture();
+}
+
+// Item pictures, 28 x 28, by item type: a shape and a colour a player reads at
+// a glance (hearts heal, keys open, coins and gems score, the save item is a
+// blue disk, the locked box a chest). `blink` (0 or 1) shrinks the shape a
+// little, for the item's second frame.
+inline void DrawHeart(Canvas& c, int32_t cx, int32_t cy, int32_t r, uint16_t fill) {
+  c.Disc(cx - r / 2 - 1, cy - r / 3, r / 2 + 1, fill);
+  c.Disc(cx + r / 2 + 1, cy - r / 3, r / 2 + 1, fill);
+  for (int32_t y = 0; y <= r; ++y) c.Rect(cx - r + y, cy - r / 3 + y, cx + r - y + 1, cy - r / 3 + y + 1, fill);
+}
+
+inline void DrawKey(Canvas& c, uint16_t metal, int32_t size) {
+  const uint16_t dark = Rgb(40, 30, 20);
+  c.Ring(8, 14, 5 + size, 3, metal);
+  c.Rect(12 + size, 12, 25, 16, metal);
+  c.Rect(19, 16, 21, 20, metal);
+  c.Rect(23, 16, 25, 21, metal);
+  c.Put(8, 14, dark);
+}
+
+inline void DrawStar(Canvas& c, int32_t cx, int32_t cy, int32_t r, uint16_t fill) {
+  for (int32_t y = -r; y <= r; ++y)
+    for (int32_t x = -r; x <= r; ++x) {
+      const int32_t ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
+      if (ax + ay <= r && (ax <= r / 4 || ay <= r / 4 || ax + ay <= r / 2 + 2)) c.Put(cx + x, cy + y, fill);
+    }
+}
+
+inline Canvas ItemPicture(int type, int blink) {
+  Canvas c(28, 28);
+  const int32_t s = blink;  // the second frame is a pixel smaller
+  const uint16_t dark = Rgb(40, 40, 60), white = Rgb(250, 250, 250);
+  switch (type) {
+    case 0: DrawHeart(c, 14, 15, 8 - s, Rgb(250, 120, 150)); break;             // small heal
+    case 1:                                                                       // more hearts
+      DrawHeart(c, 14, 15, 11 - s, Rgb(240, 40, 60));
+      c.Rect(12, 8, 16, 20, white);
+      c.Rect(8, 12, 20, 16, white);
+      break;
+    case 2: DrawHeart(c, 14, 15, 12 - s, Rgb(240, 40, 60)); break;               // full heal
+    case 3: DrawKey(c, Rgb(200, 200, 215), -s); break;                           // key A
+    case 12: DrawKey(c, Rgb(90, 150, 250), -s); break;                           // key B
+    case 9: DrawKey(c, Rgb(210, 130, 70), -s); break;                            // key C
+    case 8:                                                                       // door key
+      c.Disc(14, 14, 13 - s, Rgb(120, 60, 20));
+      DrawKey(c, Rgb(255, 215, 40), -s);
+      break;
+    case 4: case 5: {  // gems: points
+      const uint16_t gem = type == 4 ? Rgb(80, 200, 250) : Rgb(90, 220, 120);
+      for (int32_t y = 0; y < 11 - s; ++y) c.Rect(14 - y, 4 + y + s, 15 + y, 5 + y + s, gem);
+      for (int32_t y = 0; y < 11 - s; ++y) c.Rect(4 + y + s, 14 + y, 25 - y - s, 15 + y, gem);
+      c.Rect(11, 9, 14, 12, white);
+      break;
+    }
+    case 6: case 7: case 11: {  // coins: one, five, three
+      const int n = type == 6 ? 1 : type == 7 ? 3 : 2;
+      for (int k = 0; k < n; ++k) {
+        const int32_t cx = 14 + (k - (n - 1) / 2) * 6 - (n == 2 ? 3 : 0);
+        c.Disc(cx, 16 - k * 2, 9 - s, Rgb(250, 200, 40));
+        c.Ring(cx, 16 - k * 2, 9 - s, 2, Rgb(180, 120, 20));
+      }
+      break;
+    }
+    case 10:  // power-up: a green arrow up
+      for (int32_t y = 0; y < 9; ++y) c.Rect(14 - y, 3 + y + s, 15 + y, 4 + y + s, Rgb(80, 220, 90));
+      c.Rect(10, 12, 19, 25 - s, Rgb(80, 220, 90));
+      break;
+    case 16:  // shield
+      c.Rect(5 + s, 4 + s, 23 - s, 16, Rgb(90, 170, 240));
+      for (int32_t y = 16; y < 25 - s; ++y) c.Rect(5 + (y - 15), y, 23 - (y - 15), y + 1, Rgb(90, 170, 240));
+      c.Rect(13, 6, 15, 22, white);
+      break;
+    case 17: DrawStar(c, 14, 14, 12 - s, Rgb(255, 210, 40)); c.Disc(14, 14, 3, Rgb(250, 120, 40)); break;  // wide attack
+    case 18:  // weapon level: an orange bolt
+      for (int32_t y = 0; y < 12; ++y) c.Rect(16 - y / 2, 2 + y + s, 22 - y / 2, 3 + y + s, Rgb(250, 140, 40));
+      for (int32_t y = 0; y < 12; ++y) c.Rect(8 + y / 2 - 2, 14 + y, 14 + y / 2 - 2, 15 + y - s, Rgb(250, 140, 40));
+      break;
+    case 19:  // extra life: the hero's face
+      c.Disc(14, 14, 11 - s, Rgb(250, 214, 170));
+      c.Rect(9, 11, 12, 14, dark);
+      c.Rect(17, 11, 20, 14, dark);
+      c.Rect(10, 18, 19, 20, Rgb(200, 60, 80));
+      break;
+    case 20: case 21:  // special attacks: a lightning bolt in a purple or a red ring
+      c.Ring(14, 14, 13 - s, 3, type == 20 ? Rgb(170, 90, 230) : Rgb(230, 70, 70));
+      for (int32_t y = 0; y < 9; ++y) c.Rect(15 - y / 2, 5 + y, 19 - y / 2, 6 + y, Rgb(255, 240, 90));
+      for (int32_t y = 0; y < 9; ++y) c.Rect(10 + y / 2 - 1, 14 + y, 14 + y / 2 - 1, 15 + y, Rgb(255, 240, 90));
+      break;
+    case 22:  // hidden: a pale ghost
+      c.Disc(14, 12, 9 - s, Rgb(220, 220, 240));
+      c.Rect(5 + s, 12, 24 - s, 24, Rgb(220, 220, 240));
+      for (int k = 0; k < 3; ++k) c.Rect(7 + k * 6, 22, 10 + k * 6, 25, 0);
+      c.Rect(10, 9, 12, 12, dark);
+      c.Rect(16, 9, 18, 12, dark);
+      break;
+    case 23:  // flight: a white wing
+      for (int32_t k = 0; k < 4; ++k) c.Rect(4 + k * 2, 8 + k * 4, 25 - k * 3 - s, 11 + k * 4, white);
+      c.Frame(3, 7, 26 - s, 24, Rgb(120, 170, 220));
+      break;
+    case 24:  // the save item: a blue disk with its label and shutter
+      c.Rect(3 + s, 3 + s, 25 - s, 25 - s, Rgb(50, 90, 200));
+      c.Frame(3 + s, 3 + s, 25 - s, 25 - s, Rgb(20, 30, 80));
+      c.Rect(8, 4 + s, 20, 11, Rgb(190, 190, 200));
+      c.Rect(15, 5 + s, 18, 10, Rgb(50, 90, 200));
+      c.Rect(7, 15, 21, 25 - s, white);
+      c.Rect(9, 18, 19, 19, Rgb(120, 120, 140));
+      c.Rect(9, 21, 17, 22, Rgb(120, 120, 140));
+      break;
+    case 25:  // the bonus game: a die
+      c.Rect(4 + s, 4 + s, 24 - s, 24 - s, white);
+      c.Frame(4 + s, 4 + s, 24 - s, 24 - s, dark);
+      for (const int32_t p : {8, 14, 19}) c.Disc(p, p, 2, Rgb(200, 40, 40));
+      break;
+    case 26:  // the locked box: a wooden chest with a gold lock
+      c.Rect(2, 8 + s, 26, 26, Rgb(150, 90, 40));
+      c.Rect(2, 8 + s, 26, 12 + s, Rgb(110, 60, 25));
+      c.Frame(2, 8 + s, 26, 26, Rgb(60, 30, 10));
+      c.Rect(12, 13, 17, 20, Rgb(250, 210, 50));
+      c.Put(14, 16, dark);
+      c.Put(14, 17, dark);
+      break;
+    case 27:  // a bomb
+      c.Disc(13, 16, 10 - s, Rgb(40, 40, 50));
+      c.Disc(10, 13, 2, Rgb(140, 140, 160));
+      c.Rect(18, 3, 20, 8, Rgb(160, 120, 60));
+      c.Disc(19, 3, 2, Rgb(250, 150, 40));
+      break;
+    default:  // items that give nothing: a grey pebble, darker the higher the type
+      c.Disc(14, 17, 8 - s, Rgb(180 - type * 3, 180 - type * 3, 170 - type * 3));
+      c.Ring(14, 17, 8 - s, 1, dark);
+      break;
+  }
+  return c;
 }
 
 // A hit mask whose rectangle is the picture's inner box (a margin cut off each side).

@@ -20,6 +20,9 @@ constexpr int kHeroActions = 37;  // action ids 0 to 36
 constexpr int kHeroIdleBubbles = 83;  // the idle extra (action 3) shows a bubble 83 sprites on
 constexpr int kHeroHints = 95;     // 95..100: the stock, key and door-key hints, two frames each
 constexpr int kHeroSprites = 101;
+// The item types whose stocks the item menu's four slots spend: the wide
+// attack, the flight, the special attack and the save item.
+constexpr int kItemMenuSlotItems[4] = {17, 23, 21, 24};
 
 // Sprites the hero's code waits for on a frame of an action: the up-shot,
 // the charge glow, the release of a blast or charge shot, the flight trail and
@@ -38,6 +41,18 @@ bool IsEventSprite(int sprite) {
   return false;
 }
 
+// How the hero holds itself in each action: arms up in the air, low in a
+// crouch, reaching out in the attacks, dazed when hurt.
+Pose HeroPose(int action) {
+  switch (action) {
+    case 5: case 7: case 12: case 15: case 20: case 22: case 30: return Pose::ArmsUp;
+    case 14: return Pose::Crouch;
+    case 13: case 16: case 17: case 18: case 19: case 21: case 32: case 34: case 35: return Pose::Reach;
+    case 24: case 25: case 26: case 27: return Pose::Dazed;
+    default: return Pose::Stand;
+  }
+}
+
 // A speech bubble with a sign in it.
 SprPicture Bubble(char sign, uint16_t colour, int step) {
   Canvas c(30, 26);
@@ -48,8 +63,9 @@ SprPicture Bubble(char sign, uint16_t colour, int step) {
   return c.Picture();
 }
 
-// The hero: two frames of its own per action with the action number on the
-// chest, and the event sprites inserted into their actions; the hot spot is
+// The hero: two frames of its own per action, posed for the action and with
+// the action's emblem on the chest, and the event sprites inserted into their
+// actions; the hot spot is
 // the middle of the feet. Sprites 0 to 82 are figures with hit masks, then the
 // idle action's bubbles and the hint bubbles.
 void Hero(SprFile& sprites, AniFile& animations) {
@@ -73,7 +89,7 @@ void Hero(SprFile& sprites, AniFile& animations) {
       if (!made[sprite]) {
         const bool event = IsEventSprite(sprite);
         sprites.pictures[sprite] = Figure(40, 60, event ? Rgb(250, 250, 90) : colours[action % 4],
-                                          static_cast<int>(step), action);
+                                          static_cast<int>(step), action, HeroPose(action));
         made[sprite] = true;
       }
       a.frames.push_back({sprite, 20, 59, 2});
@@ -203,7 +219,12 @@ SprFile Interface() {
   f.pictures.push_back(Heart(16, Rgb(240, 120, 160), false, true).Picture()); // 35 container
   const uint16_t cycle[] = {Rgb(240, 80, 80), Rgb(240, 180, 60), Rgb(90, 200, 90), Rgb(80, 140, 240),
                             Rgb(180, 90, 230)};
-  for (int k = 0; k < 5; ++k) f.pictures.push_back(Icon(32, cycle[k], std::to_string(k + 1)).Picture());  // 36-40
+  // 36-40: the item box, closed, shows the menu's items in turn.
+  for (int k = 0; k < 5; ++k) {
+    Canvas box = Icon(32, cycle[k], "");
+    box.Paste(ItemPicture(kItemMenuSlotItems[k % 4], 0), 2, 2);
+    f.pictures.push_back(box.Picture());
+  }
   f.pictures.push_back(Icon(32, Rgb(250, 250, 250), "!").Picture());  // 41 blink
   f.pictures.push_back(Icon(32, Rgb(250, 230, 120), "?").Picture());  // 42
   f.pictures.push_back(Icon(32, Rgb(230, 200, 90), "?").Picture());   // 43
@@ -214,11 +235,18 @@ SprFile Interface() {
     f.pictures.push_back(c.Picture());
   }
   // 50 item menu, drawn at (219, 283): its four slot frames lie on the
-  // menu's slot rectangles (x 229 + 46 k to 271 + 46 k, y 313 to 357).
+  // menu's slot rectangles (x 229 + 46 k to 271 + 46 k, y 313 to 357), each
+  // with the picture of the item whose stock it spends (the stock's digit is
+  // drawn under it), and the slot's name above.
   Canvas menu(200, 100);
   menu.Rect(0, 0, 200, 100, Rgb(30, 40, 80));
   menu.Frame(0, 0, 200, 100, Rgb(230, 230, 250));
-  for (int k = 0; k < 4; ++k) menu.Frame(10 + k * 46, 30, 52 + k * 46, 74, Rgb(160, 160, 200));
+  WriteCentred(menu, "ITEMS", 100, 6, 2, Rgb(230, 230, 250));
+  for (int k = 0; k < 4; ++k) {
+    menu.Rect(10 + k * 46, 30, 52 + k * 46, 74, Rgb(50, 60, 110));
+    menu.Frame(10 + k * 46, 30, 52 + k * 46, 74, Rgb(160, 160, 200));
+    menu.Paste(ItemPicture(kItemMenuSlotItems[k], 0), 17 + k * 46, 34);
+  }
   f.pictures.push_back(menu.Picture());
   for (int k = 0; k < 2; ++k) {  // 51-52 menu marker
     Canvas c(16, 16);

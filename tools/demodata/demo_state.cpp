@@ -54,15 +54,11 @@ AniFile Animations(int count, int frames, int spritesPerAnimation, int32_t hotX,
   return f;
 }
 
-// An item: a 28 x 28 box with its type number; the second animation blinks.
+// An item: its picture (ItemPicture) in two frames; the second animation
+// blinks with a bright frame around it.
 void ItemSet(int type, SprFile& sprites, AniFile& animations) {
   for (int frame = 0; frame < 4; ++frame) {
-    Canvas c(28, 28);
-    const int32_t inset = frame % 2;
-    c.Disc(14, 14, 12 - inset, Hue(type));
-    c.Ring(14, 14, 13 - inset, 2, Rgb(40, 40, 60));
-    const std::string text = std::to_string(type);
-    c.Text(text, 14 - static_cast<int32_t>(text.size()) * 3 + 1, 11, 1, Rgb(255, 255, 255));
+    Canvas c = ItemPicture(type, frame % 2);
     if (frame >= 2) c.Frame(0, 0, 28, 28, Rgb(255, 255, 200));
     sprites.pictures.push_back(c.Picture());
   }
