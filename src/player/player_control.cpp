@@ -57,9 +57,9 @@ bool CarriedIndexValid() { return carriedIndex > 0 && carriedIndex < kRoundPoolS
 // Jump power, with the 5-second power-up; the first jump after it still gets
 // the higher power and turns it off.
 int32_t JumpPower(uint32_t now) {
-  if (powerUpTime == 0) return 60;
+  if (powerUpTime == 0) return kPlayerJumpPower;
   if (now - powerUpStart > kPowerUpMs) powerUpTime = 0;
-  return 80;
+  return kPlayerPoweredJumpPower;
 }
 
 void IdleCycle(GameObject& p, uint32_t now) {

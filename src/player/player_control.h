@@ -54,6 +54,10 @@ constexpr int32_t kSpriteChargeGlow = 57;   // action 34: a charge step's glow
 
 constexpr int32_t kSpriteRelease = 60;      // actions 21 and 35: the blast / the charge shot
 
+// The vertical power a jump starts with, and with the power-up running.
+constexpr int32_t kPlayerJumpPower = 60;
+constexpr int32_t kPlayerPoweredJumpPower = 80;
+
 // Module state (process-wide).
 extern int32_t idleCounter;     // frames of the idle cycle; 1 at start
 extern int32_t idleVariantA;

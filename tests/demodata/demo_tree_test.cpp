@@ -18,6 +18,7 @@
 
 #include "core/ini_file.h"
 #include "headless_game.h"
+#include "player/player_control.h"
 #include "player/player_physics.h"
 #include "round/pools.h"
 #include "round/round_load.h"
@@ -140,6 +141,63 @@ TEST_F(DemoTreeTest, EverythingARoundPlacesStandsOnGroundOrFliesByKind) {
     }
   }
   EXPECT_EQ(roundsChecked, 21);
+}
+
+// How far the player carries across a gap: the frames a plain jump from the
+// floor stays over it, by the player's own jump power and vertical motion
+// step, times the walking speed the round gives the player. The feet meet the
+// floor row again on the last of those frames.
+int32_t JumpReach(const GameObject& player) {
+  const int32_t floorTop = (player.y / stageMap.GetTileHeight() + 1) * stageMap.GetTileHeight();
+  int32_t y = player.y, power = kPlayerJumpPower, frames = 0;
+  do {
+    VerticalMotionStep(&y, &power);
+    ++frames;
+  } while (y < floorTop && frames < 1000);
+  return frames * player.walkSpeed;
+}
+
+struct Pit {
+  int32_t left, right;  // world x, right excluded
+};
+
+// The pits of the floor row under the player's feet, from left to right.
+std::vector<Pit> PitsUnder(const GameObject& player) {
+  std::vector<Pit> pits;
+  const int32_t tw = stageMap.GetTileWidth(), row = player.y / stageMap.GetTileHeight() + 1;
+  for (int32_t column = 0; column < stageMap.GetGridColumns(); ++column) {
+    if ((stageMap.GetTileAttr(column, row) & TilePit) == 0) continue;
+    if (!pits.empty() && pits.back().right == column * tw) {
+      pits.back().right += tw;
+    } else {
+      pits.push_back({column * tw, (column + 1) * tw});
+    }
+  }
+  return pits;
+}
+
+// The first round a new player meets starts on a flat stretch wide enough to
+// try walking, jumping and attacking before the first gap; that gap is at most
+// half the jump's reach, so a jump taken anywhere near its edge lands; later
+// gaps are no narrower than the first and every one is narrower than the reach.
+TEST_F(DemoTreeTest, TheFirstRoundsPitsAreWithinTheReachOfAJump) {
+  roundStartEvent = 0;
+  ASSERT_EQ(LoadRoundObjects(1, 1), 1);
+  const GameObject& player = roundPool[0];
+  const int32_t reach = JumpReach(player);
+  EXPECT_GT(reach, 0);
+  const std::vector<Pit> pits = PitsUnder(player);
+  ASSERT_FALSE(pits.empty()) << "round 1-1 teaches jumping over a gap";
+  EXPECT_GE(pits[0].left - player.x, 640) << "the flat stretch before the first gap is shorter than a screen";
+  EXPECT_LE(pits[0].right - pits[0].left, reach / 2) << "the first gap (reach " << reach << ")";
+  for (const Pit& pit : pits) {
+    const int32_t width = pit.right - pit.left;
+    EXPECT_LT(width, reach) << "the gap at x " << pit.left;
+    EXPECT_GE(width, pits[0].right - pits[0].left) << "the gap at x " << pit.left << " is narrower than the first";
+    const int32_t row = player.y / stageMap.GetTileHeight() + 1;
+    EXPECT_NE(stageMap.GetTileAttr(pit.right / stageMap.GetTileWidth(), row) & TileGround, 0)
+        << "no solid ground past the gap at x " << pit.left;
+  }
 }
 
 }  // namespace

@@ -86,16 +86,17 @@ fight_cycle() {
   # The debug mode, in the tutorial viewer.
   debug_mode_on
   dump debug_on
-  # Into the pit: a death and a restart.
-  hold $RIGHT 200
-  F=$((F + 200))
+  # Into the pit, past the flat stretch and its enemies: a death and a
+  # restart.
+  hold $RIGHT 420
+  F=$((F + 420))
   dump after_first_death
   F=$((F + 100))
   # The other lives go with the debug key; the next fall ends the game.
   press $DEBUG_LIFE_DOWN 20
   press $DEBUG_LIFE_DOWN 20
-  hold $RIGHT 200
-  F=$((F + 300))
+  hold $RIGHT 420
+  F=$((F + 520))
   dump game_over
   press $ENTER 20
   # The continue reloads stage 1 round 1.

@@ -70,8 +70,8 @@ prefix() {
   save_into 4
   # A game over and its continue.
   for ((i = 0; i < 3; i++)); do press $DEBUG_LIFE_DOWN 10; done
-  hold $RIGHT 200
-  F=$((F + 300))
+  hold $RIGHT 420
+  F=$((F + 520))
   dump game_over
   press $ENTER 20
   enter_until $((F + 250))

@@ -1,4 +1,5 @@
 // The maps of the demo tree: the stage map and its underwater look, the
+// first round's map,
 // backdrops the start-up and menu screens load, and the story stills.
 #include <cstdio>
 #include <string>
@@ -53,7 +54,8 @@ bool WriteDemoMaps(const std::string& root) {
     }
   }
   bool ok = Save(root, "Data/Map/Demo.map", demo_maps::StageMap()) &&
-            Save(root, "Data/Map/Sea.map", demo_maps::StageMap(true));
+            Save(root, "Data/Map/Sea.map", demo_maps::StageMap(true)) &&
+            Save(root, "Data/Map/Meadow.map", demo_maps::StageMap(demo_maps::FirstRoundLayout(), false));
   ok = ok && Save(root, "Data/ItemAttack.map", demo_maps::Backdrop(640, 400, 1));
   ok = ok && Save(root, "Data/loading_cat.map", demo_maps::Backdrop(640, 480, 2));
   ok = ok && Save(root, "Data/stage_clear.map", demo_maps::Backdrop(640, 480, 5));

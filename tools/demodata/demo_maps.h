@@ -127,33 +127,104 @@ inline Picture Ridge(int32_t width, int32_t height, int32_t base, int32_t amplit
   return p;
 }
 
-// The ground is a solid floor (row 22 and below; its top is y 352, so whoever
-// stands on it has y 351 and the empty row 21 as feet row). Slope cells carry
-// no floor bit: a floor cell in the feet row stops a walker like a wall. The
-// hill over columns 10-13 climbs one row per cell and has solid fill beneath.
-inline uint16_t StageAttr(int32_t c, int32_t r) {
-  if (c >= 20 && c <= 22 && r >= 22) return kPit;
-  if (c == 45 && r >= 19 && r <= 21) return kWall;  // low enough to jump over
-  if (c >= 24 && c <= 28 && r == 15) return kFloor;  // a floating platform
-  if ((c == 10 && r == 21) || (c == 11 && r == 20)) return kSlopeUp;
-  if ((c == 12 && r == 20) || (c == 13 && r == 21)) return kSlopeDown;
-  if ((c == 11 || c == 12) && r == 21) return kFloor | kSolid;  // under the hill's top
+// A stage map's grid, laid out on a ground that is a solid floor (row 22 and
+// below; its top is y 352, so whoever stands on it has y 352 - 1 and the
+// empty row 21 as feet row). Slope cells carry no floor bit: a floor cell in
+// the feet row stops a walker like a wall. A hill climbs one row per cell
+// over four columns and has solid fill beneath its top.
+struct ColumnSpan {
+  int32_t first = -1, last = -2;  // inclusive; empty by default
+  bool Holds(int32_t c) const { return c >= first && c <= last; }
+};
+
+struct StageLayout {
+  int32_t columns = kColumns;
+  std::vector<ColumnSpan> pits;
+  int32_t hill = -1;       // first column of the hill, -1 none
+  int32_t wall = -1;       // a low wall (rows 19-21), -1 none
+  bool edgeWalls = false;  // walls the height of the view at both ends of the map
+  ColumnSpan platform;     // a thin floating floor
+  int32_t platformRow = 15;
+  ColumnSpan spikes;
+  ColumnSpan conveyor;
+  int32_t exitFrom = kColumns;  // the exit floor from this column on
+  std::vector<int32_t> flowers;  // x of the flowers (decorations) on the grass
+  // Spiked balls (traps) beside the first pit.
+  bool pitTraps = false;
+
+  int32_t Width() const { return columns * kTileWidth; }
+  bool Pit(int32_t c) const {
+    for (const ColumnSpan& p : pits) {
+      if (p.Holds(c)) return true;
+    }
+    return false;
+  }
+};
+
+// The map every round but the first plays on: a hill, then a pit, spikes, a
+// floating platform, a conveyor, a low wall and the exit floor.
+inline StageLayout DemoLayout() {
+  StageLayout l;
+  l.pits = {{20, 22}};
+  l.hill = 10;
+  l.wall = 45;
+  l.platform = {24, 28};
+  l.spikes = {30, 32};
+  l.conveyor = {36, 39};
+  l.exitFrom = 58;
+  l.flowers = {80, 280, 480, 580, 880, 1100, 1300, 1480};
+  l.pitTraps = true;
+  return l;
+}
+
+// The first round's map teaches: a long flat meadow with walls at both ends
+// and a floating platform low enough to jump onto (a jump lands on a floor
+// only when it falls fast enough), then a narrow gap that keeps the enemies
+// of the round away from the start, a hill, a wider gap and the exit floor at
+// the far end.
+inline StageLayout FirstRoundLayout() {
+  StageLayout l;
+  l.columns = 100;
+  l.edgeWalls = true;
+  l.platform = {20, 23};
+  l.platformRow = 16;
+  l.pits = {{40, 41}, {88, 90}};
+  l.hill = 80;
+  l.exitFrom = 97;
+  l.flowers = {80, 300, 500, 900, 1100, 1500, 1800, 2100, 2400, 2750, 3000};
+  return l;
+}
+
+inline uint16_t StageAttr(const StageLayout& l, int32_t c, int32_t r) {
+  if (c < 0 || c >= l.columns || r < 0 || r >= kRows) return 0;
+  if (l.Pit(c) && r >= 22) return kPit;
+  if (l.edgeWalls && (c == 0 || c == l.columns - 1) && r <= 21) return kWall;
+  if (c == l.wall && r >= 19 && r <= 21) return kWall;  // low enough to jump over
+  if (l.platform.Holds(c) && r == l.platformRow) return kFloor;
+  if (l.hill >= 0) {
+    const int32_t h = c - l.hill;
+    if ((h == 0 && r == 21) || (h == 1 && r == 20)) return kSlopeUp;
+    if ((h == 2 && r == 20) || (h == 3 && r == 21)) return kSlopeDown;
+    if ((h == 1 || h == 2) && r == 21) return kFloor | kSolid;  // under the hill's top
+  }
   if (r == 22) {
-    if (c >= 30 && c <= 32) return kFloor | kSpikes;
-    if (c >= 36 && c <= 39) return kFloor | kConveyor;
-    if (c >= 58) return kFloor | kExit;
+    if (l.spikes.Holds(c)) return kFloor | kSpikes;
+    if (l.conveyor.Holds(c)) return kFloor | kConveyor;
+    if (c >= l.exitFrom) return kFloor | kExit;
     return kFloor | kSolid;
   }
   if (r > 22) return kFloor | kSolid;
   return 0;
 }
 
+inline uint16_t StageAttr(int32_t c, int32_t r) { return StageAttr(DemoLayout(), c, r); }
+
 // The stage's main layer: what the grid says, drawn tile by tile.
-inline Picture StageGround() {
-  Picture p(kStageWidth, kStageHeight, 0);
+inline Picture StageGround(const StageLayout& l) {
+  Picture p(l.Width(), kStageHeight, 0);
   for (int32_t r = 0; r < kRows; ++r) {
-    for (int32_t c = 0; c < kColumns; ++c) {
-      const uint16_t a = StageAttr(c, r);
+    for (int32_t c = 0; c < l.columns; ++c) {
+      const uint16_t a = StageAttr(l, c, r);
       const int32_t x0 = c * kTileWidth, y0 = r * kTileHeight;
       for (int32_t y = 0; y < kTileHeight; ++y) {
         for (int32_t x = 0; x < kTileWidth; ++x) {
@@ -162,10 +233,10 @@ inline Picture StageGround() {
           if (a & kPit) {
             // A hole: dark earth walls at its sides, darker towards the bottom.
             const int32_t depth = y0 + y - 22 * kTileHeight;
-            const bool side = (c == 20 && x < 3) || (c == 22 && x >= kTileWidth - 3);
+            const bool side = (!l.Pit(c - 1) && x < 3) || (!l.Pit(c + 1) && x >= kTileWidth - 3);
             const int shade = std::max(6, 60 - depth);
             colour = side ? Rgb(90, 60, 30) : Rgb(shade, shade * 2 / 3, shade / 2);
-          } else if (a == 0 && (StageAttr(c, r + 1) & kSpikes) != 0) {
+          } else if (a == 0 && (StageAttr(l, c, r + 1) & kSpikes) != 0) {
             // Spikes stand up from the spiked floor: four steel teeth a cell,
             // lit on the left, shaded on the right, with a dark outline.
             const int32_t half = x % 8;
@@ -190,7 +261,7 @@ inline Picture StageGround() {
           } else if (a & kConveyor) {
             colour = ((x + y) % 8 < 4) ? Rgb(90, 90, 100) : Rgb(200, 200, 60);
           } else if (a & kFloor) {
-            const bool surface = StageAttr(c, r - 1) == 0;  // the top row of the ground is grass
+            const bool surface = StageAttr(l, c, r - 1) == 0;  // the top row of the ground is grass
             colour = surface && y < 4 ? Rgb(80 + n * 4, 190, 70) : Rgb(120 + n * 3, 84, 40 + n);
           }
           p.At(x0 + x, y0 + y) = colour;
@@ -200,6 +271,8 @@ inline Picture StageGround() {
   }
   return p;
 }
+
+inline Picture StageGround() { return StageGround(DemoLayout()); }
 
 // A small solid picture with an outline, for the image table.
 inline SprPicture Block(int32_t w, int32_t h, uint16_t fill, uint16_t edge) {
@@ -215,17 +288,17 @@ inline SprPicture Block(int32_t w, int32_t h, uint16_t fill, uint16_t edge) {
   return s;
 }
 
-// The stage map; under water its backdrop is water over dark rocks and
-// weed in place of the sky, the mountains and the hills (the grid and the
-// ground are the same).
-inline MapSpec StageMap(bool underwater = false) {
+// A stage map of the given layout; under water its backdrop is water over
+// dark rocks and weed in place of the sky, the mountains and the hills (the
+// grid and the ground are the same).
+inline MapSpec StageMap(const StageLayout& layout, bool underwater) {
   MapSpec map;
   map.tileWidth = kTileWidth;
   map.tileHeight = kTileHeight;
-  map.columns = kColumns;
+  map.columns = layout.columns;
   map.rows = kRows;
   for (int32_t r = 0; r < kRows; ++r) {
-    for (int32_t c = 0; c < kColumns; ++c) map.grid.push_back(StageAttr(c, r));
+    for (int32_t c = 0; c < layout.columns; ++c) map.grid.push_back(StageAttr(layout, c, r));
   }
   // Image 0: a flower swaying in two frames; image 1: a spiked ball.
   SwaFile flower;
@@ -254,17 +327,22 @@ inline MapSpec StageMap(bool underwater = false) {
                                         : Ridge(1280, kStageHeight, 320, 40, 5, Rgb(40, 110, 60), Rgb(90, 160, 80), 2),
                              true);
   mid.wrapX = 1;
-  MapLayerSpec ground = LayerOf(StageGround(), true);
-  // Flowers (decorations) on the grass, none in the pit or on the spikes;
-  // spiked balls (traps) by the pit.
-  const int32_t flowers[] = {80, 280, 480, 580, 880, 1100, 1300, 1480};
-  for (int32_t i = 0; i < 8; ++i) ground.objects.push_back({12, 0, 1, flowers[i], 352, 0, i % 2});
-  ground.objects.push_back({40, 1, 1, 20 * kTileWidth - 20, 300, 0, 0});
-  ground.objects.push_back({40, 1, 1, 23 * kTileWidth + 20, 300, 0, 1});
+  MapLayerSpec ground = LayerOf(StageGround(layout), true);
+  // Flowers (decorations) on the grass, none in a pit or on the spikes;
+  // spiked balls (traps) by the first pit.
+  for (size_t i = 0; i < layout.flowers.size(); ++i) {
+    ground.objects.push_back({12, 0, 1, layout.flowers[i], 352, 0, static_cast<int32_t>(i % 2)});
+  }
+  if (layout.pitTraps && !layout.pits.empty()) {
+    ground.objects.push_back({40, 1, 1, layout.pits[0].first * kTileWidth - 20, 300, 0, 0});
+    ground.objects.push_back({40, 1, 1, (layout.pits[0].last + 1) * kTileWidth + 20, 300, 0, 1});
+  }
   map.layers = {sky, far, mid, ground};
   map.mainLayer = 3;
   return map;
 }
+
+inline MapSpec StageMap(bool underwater = false) { return StageMap(DemoLayout(), underwater); }
 
 // A full-screen backdrop of one raw layer: a gradient with a few discs.
 inline MapSpec Backdrop(int32_t width, int32_t height, uint32_t seed) {

@@ -3,9 +3,12 @@
 // the round sections of "Data/Ini/Spritename.ini" (with its status-bar entry),
 // and the pictures of the stage-clear and game-over screens.
 //
-// Every round plays on the demo stage map "Demo.map" (floor row at y 352, the
-// exit at its right end), the underwater ones on "Sea.map", the same grid
-// under water; the map type gives each stage its layout:
+// Round 1-1 plays on "Meadow.map", the round that teaches: a flat stretch
+// with a floating platform, a narrow gap, two enemies, the box with the save
+// item and the box with the door key, a hill, a wider gap and the exit door.
+// Every other round plays on the demo stage map "Demo.map" (floor row
+// at y 352, the exit at its right end), the underwater ones on "Sea.map", the
+// same grid under water; the map type gives each stage its layout:
 //
 //   stage 1: side view with a walk-in, the three-lane chase, boss 1
 //   stage 2: two rounds underwater, then its boss underwater
@@ -31,8 +34,20 @@ namespace {
 constexpr int kStages = 7;
 constexpr int kGround = 351;  // standing on the demo map's floor row (its top is y 352)
 
+// Item types and the item set the placed boxes show.
+constexpr int kItemFullHeal = 2;
+constexpr int kItemDoorKey = 8;
+constexpr int kItemSave = 24;
+constexpr int kBoxSet = 26;  // an item type that gives nothing: its pictures are the locked box
+constexpr int kLockKeyA = 1;
+
 struct SpritePlacement {
   int x, y, kind, set;
+};
+
+// A locked box on the ground: where, what it holds.
+struct BoxPlacement {
+  int x, content;
 };
 
 struct RoundSpec {
@@ -42,19 +57,37 @@ struct RoundSpec {
   const char* music;
   std::vector<std::string> sets;  // "Spritename.ini" names; "sprite%d" index into them
   std::vector<SpritePlacement> sprites;
+  const char* map = nullptr;  // null: the demo stage map (under water: its sea)
+  std::vector<BoxPlacement> boxes = {{480, kItemDoorKey}, {1500, kItemFullHeal}};
+  bool lift = true;
+  int door = 1760;  // x of the exit door
 };
 
 // Every stage has three rounds and its boss in round 3 (stage 7: bosses 7
 // and 8 in rounds 2 and 3): the boss run of stage 7 round 3 plays round 3 of
 // stages 1 to 6 in turn.
 //
-// Walkers stand on the ground beside the pit (columns 20 to 22, x 640 to 735)
-// and off the spikes (columns 30 to 32, x 960 to 1055); those that walk in
-// start 60 px to the left of their place, so they too start past the pit.
+// On the demo stage map walkers stand on the ground beside the pit (columns
+// 20 to 22, x 640 to 735) and off the spikes (columns 30 to 32, x 960 to
+// 1055); those that walk in start 60 px to the left of their place, so they
+// too start past the pit.
+//
+// Round 1-1 leaves the player alone on its flat stretch: its enemies wait
+// past the first gap, which they do not cross. Each drops key A (the quota of
+// "setitem"), which opens a box after it: the first the save item's, the
+// second the door key's. Past the boxes no enemy waits.
+RoundSpec FirstRound() {
+  RoundSpec r{1, 1, 0, 1, "Stage01.mp3", {"Brawler"}, {{1800, kGround, 9, 0}, {1950, kGround, 13, 0}}};
+  r.map = "Meadow.map";
+  r.boxes = {{2100, kItemSave}, {2350, kItemDoorKey}};
+  r.lift = false;
+  r.door = 3040;
+  return r;
+}
+
 const std::vector<RoundSpec>& Rounds() {
   static const std::vector<RoundSpec> rounds = {
-      {1, 1, 0, 1, "Stage01.mp3", {"Brawler", "Gunner"},
-       {{880, kGround, 9, 0}, {1120, kGround, 13, 0}, {1400, kGround, 17, 1}}},
+      FirstRound(),
       {1, 2, 1, 0, "Boss.mp3", {"LaneBoss"}, {{560, 300, 1, 0}}},
       {1, 3, 2, 0, "Boss.mp3", {"Boss1"}, {{900, kGround, 1, 0}}},
       {2, 1, 10, 0, "Stage02.mp3", {"Diver", "Swooper"},
@@ -102,7 +135,7 @@ void WriteRound(IniWriter& ini, const RoundSpec& r) {
   ini.Int("briefing", r.round == 1 ? 1 : 0);
   ini.Int("roundstartevent", r.startEvent);
   ini.Int("limittime", 300);
-  ini.String("map", r.mapType / 10 % 10 == 1 ? "Sea.map" : "Demo.map");
+  ini.String("map", r.map != nullptr ? r.map : r.mapType / 10 % 10 == 1 ? "Sea.map" : "Demo.map");
   ini.Int("layer", 4);  // the map's ground layer, which holds its placed objects
   ini.IntList("pelumiapos", {100, kGround});
   ini.IntList("pelumiamovepos", {220, kGround});
@@ -112,22 +145,23 @@ void WriteRound(IniWriter& ini, const RoundSpec& r) {
     ini.IntList("sprite" + std::to_string(i), {s.x, s.y, s.kind, s.set});
     if (r.startEvent == 1) ini.IntList("spritepos" + std::to_string(i), {s.x - 60, s.y});
   }
-  // Two boxes on the ground locked with key A (the first beaten enemies drop
-  // it): one holds the door key, the other a full heal.
+  // Boxes on the ground locked with key A (the first beaten enemies drop
+  // it): one holds the door key, the other a full heal (in round 1-1 the save
+  // item).
   const bool boss = r.mapType % 10 != 0;
   ini.IntList("setitem", {3, 0, 0, 0});
-  ini.Int("item", boss ? 0 : 2);
-  if (!boss) {
-    ini.IntList("Item0", {480, kGround, 8, 0});
-    ini.IntList("Itemtype0", {1, 0});
-    ini.IntList("Item1", {1500, kGround, 2, 0});
-    ini.IntList("Itemtype1", {1, 0});
+  const size_t boxes = boss ? 0 : r.boxes.size();
+  ini.Int("item", static_cast<int>(boxes));
+  for (size_t i = 0; i < boxes; ++i) {
+    ini.IntList("Item" + std::to_string(i), {r.boxes[i].x, kGround, r.boxes[i].content, kBoxSet});
+    ini.IntList("Itemtype" + std::to_string(i), {kLockKeyA, 0});
   }
   // A lift before the wall that sinks while stood on (its y limits: up to
   // 280, down to 330). Not over the pit: a lift catches a player who falls
   // into the pit and holds it there until the time runs out.
-  ini.Int("mapobj", boss ? 0 : 1);
-  if (!boss) {
+  const bool lift = !boss && r.lift;
+  ini.Int("mapobj", lift ? 1 : 0);
+  if (lift) {
     ini.IntList("mapobj0", {1300, 300, 0, 0});
     ini.IntList("mapobjpos0", {280, 330});
   }
@@ -141,7 +175,7 @@ void WriteRound(IniWriter& ini, const RoundSpec& r) {
     ini.IntList("mapeffect1", {1400, kGround + 1 - 96, 10, 2});
   } else {
     ini.Int("mapeffect", boss ? 0 : 1);
-    if (!boss) ini.IntList("mapeffect0", {1760, kGround + 1 - 96, 4, 0});
+    if (!boss) ini.IntList("mapeffect0", {r.door, kGround + 1 - 96, 4, 0});
   }
   if (r.stage == 4) {  // the water, bat and lamp lists are read in its rounds 1 and 2
     ini.Int("water", 2);
