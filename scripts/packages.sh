@@ -3,7 +3,7 @@
 
 PELUMIA_BUILD_PACKAGES=(
   cmake ninja-build pkg-config clang libclang-rt-14-dev g++
-  libsdl2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libmpg123-dev
+  libsdl2-dev libasound2-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libmpg123-dev
   libfreetype-dev libfontconfig-dev fonts-nanum libpng-dev
 )
 PELUMIA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev)

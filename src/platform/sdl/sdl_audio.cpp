@@ -1,5 +1,6 @@
 // The SDL backend's sound output: the mixer played from SDL's audio callback.
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,24 @@ SDL_AudioDeviceID TryOpen(Mixer& mixer) {
   return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
+// ALSA's own messages are dropped while SDL looks for a sound device: on a
+// machine without one, SDL's ALSA driver finds no card and the library would
+// print its complaints to stderr, before our one line that says so.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Holds ALSA quiet for its lifetime; the library's own handler is back after.
+// The game links the same libasound that SDL loads, so both share the handler.
+struct AlsaQuiet {
+  AlsaQuiet() { snd_lib_error_set_handler(QuietAlsa); }
+  ~AlsaQuiet() { snd_lib_error_set_handler(nullptr); }
+  AlsaQuiet(const AlsaQuiet&) = delete;
+  AlsaQuiet& operator=(const AlsaQuiet&) = delete;
+};
+
 }  // namespace
 
 bool OpenAudioDevice(Mixer& mixer) {
+  const AlsaQuiet quiet;
   SDL_AudioDeviceID device = 0;
   if (EnsureSdl(SDL_INIT_AUDIO)) device = TryOpen(mixer);
   if (device == 0) {
