@@ -25,7 +25,7 @@ bool PointInRect(const MousePoint& p, const plat::Rect& rect) {
 void ReadCursor() {
   cursorScreenPos = plat::GetCursorScreenPos();
   cursorClientPos = plat::ScreenToClientPoint(cursorScreenPos);
-  cursorInClient = PointInRect(cursorScreenPos, clientRectOnScreen) ? 1 : 0;
+  cursorInClient = plat::IsCursorOverWindow() && PointInRect(cursorScreenPos, clientRectOnScreen) ? 1 : 0;
 }
 
 struct ButtonFields {

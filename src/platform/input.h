@@ -93,6 +93,9 @@ Point ScreenToClientPoint(Point screen);
 Point ClientToScreenPoint(Point client);
 // Moves the cursor to a screen point.
 void WarpCursorTo(Point screen);
+// Whether the pointer is over the main window. While it is not, the cursor
+// position stays where the pointer left the window (or where it was put).
+bool IsCursorOverWindow();
 
 // Scales a raw axis value (-32768..32767) to -1000..1000 with a 10 % dead zone
 // round the centre; the rest of the travel is spread over the whole range.
@@ -108,6 +111,8 @@ void SetAcquireFails(InputDevice device, bool fails);
 void FailNextReads(InputDevice device, int count);
 void PressKey(int scanCode, bool down);
 void MoveMouse(int32_t clientX, int32_t clientY);
+// The pointer leaves the window where it is.
+void MoveMouseOut();
 void PressMouseButton(int button, bool down);
 void SetJoystickAxis(char axis, int32_t value);
 void PressJoystickButton(int button, bool down);

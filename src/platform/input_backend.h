@@ -13,8 +13,11 @@ void SetKeyDown(int scanCode, bool down);
 // A button change; `at` (optional) is the cursor position that comes with it,
 // recorded without an event of its own.
 void SetMouseButtonDown(int button, bool down, const Point* at = nullptr);
+// The pointer moved to a client point: it is over the window.
 void SetCursorClientPos(Point client);
 Point CursorClientPos();
+// The pointer came over the window or left it; a change is a mouse event.
+void SetCursorOverWindow(bool over);
 
 }  // namespace plat::detail
 

@@ -28,6 +28,9 @@ DeviceSlot slots[kInputDeviceCount];
 uint8_t keys[256] = {};
 uint8_t mouseButtons[4] = {};
 Point cursorClient;
+// Nothing is known of the pointer until it moves, clicks or is put over the
+// window: until then it is not over it.
+bool cursorOverWindow = false;
 
 DeviceSlot& Slot(InputDevice device) { return slots[static_cast<int>(device)]; }
 
@@ -132,8 +135,11 @@ Point GetCursorScreenPos() {
   return IsHeadless() ? ClientToScreenPoint(cursorClient) : sdl::CursorScreenPos();
 }
 
+bool IsCursorOverWindow() { return cursorOverWindow; }
+
 void WarpCursorTo(Point screen) {
   cursorClient = ScreenToClientPoint(screen);
+  cursorOverWindow = true;
   if (!IsHeadless()) sdl::Warp(cursorClient);
 }
 
@@ -158,7 +164,9 @@ void SetKeyDown(int scanCode, bool down) {
 
 void SetMouseButtonDown(int button, bool down, const Point* at) {
   if (button < 0 || button > 3) return;
-  bool changed = false;
+  // A button reaches the window only from a pointer over it.
+  bool changed = !cursorOverWindow;
+  cursorOverWindow = true;
   if (at != nullptr && (at->x != cursorClient.x || at->y != cursorClient.y)) {
     cursorClient = *at;
     changed = true;
@@ -172,8 +180,15 @@ void SetMouseButtonDown(int button, bool down, const Point* at) {
 }
 
 void SetCursorClientPos(Point client) {
-  if (client.x == cursorClient.x && client.y == cursorClient.y) return;
+  if (client.x == cursorClient.x && client.y == cursorClient.y && cursorOverWindow) return;
   cursorClient = client;
+  cursorOverWindow = true;
+  Fire(InputDevice::Mouse);
+}
+
+void SetCursorOverWindow(bool over) {
+  if (over == cursorOverWindow) return;
+  cursorOverWindow = over;
   Fire(InputDevice::Mouse);
 }
 
@@ -195,6 +210,7 @@ void ResetInputDevices() {
   std::memset(keys, 0, sizeof keys);
   std::memset(mouseButtons, 0, sizeof mouseButtons);
   cursorClient = Point{};
+  cursorOverWindow = false;
   ResetHeadlessInput();
 }
 

@@ -11,6 +11,7 @@
 #include "frontend/title_menu.h"
 #include "frontend_fixture.h"
 #include "input/game_actions.h"
+#include "input/mouse_state.h"
 #include "platform/audio.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
@@ -57,6 +58,30 @@ TEST_F(TitleTest, ThePromptBlinksOverTheBackground) {
     EXPECT_EQ(PixelAt(320, 320), c.shown ? SpriteColour(0) : kLayerColours[0]) << c.lastFrame;
     EXPECT_EQ(PixelAt(290, 320), kLayerColours[0]);
     EXPECT_EQ(Plays(18), c.lastFrame < 36 ? 0 : c.lastFrame < 57 ? 1 : 2) << c.lastFrame;
+  }
+}
+
+// The title draws the cursor where the pointer is, in every control mode, and
+// only while the pointer is over the window: not before it ever came there
+// (nothing at the window's top-left), not after it left, when its place stays
+// where it left.
+TEST_F(TitleTest, TheCursorShowsOnlyWhileThePointerIsOverTheWindow) {
+  const struct {
+    const char* events;
+    bool shown;
+    int32_t x, y;  // where the cursor is (and is drawn when shown)
+  } cases[] = {
+      {"", false, 0, 0},
+      {"5 mouse-move 100 120\n", true, 100, 120},
+      {"5 mouse-move 200 60\n8 mouse-leave\n", false, 200, 60},
+      {"5 mouse-move 300 90\n8 mouse-leave\n12 mouse-move 310 95\n", true, 310, 95},
+  };
+  for (const auto& c : cases) {
+    Script(std::string(c.events) + Press(20, kScanReturn));
+    ASSERT_EQ(TitleScene(), SceneDone) << c.events;
+    EXPECT_EQ(GetCursorClientPos().x, c.x) << c.events;
+    EXPECT_EQ(GetCursorClientPos().y, c.y) << c.events;
+    EXPECT_EQ(PixelAt(c.x + 1, c.y + 1) == SpriteColour(81), c.shown) << c.events;
   }
 }
 

@@ -86,5 +86,30 @@ TEST_F(SdlInputTest, ButtonsAndCursorReachTheMouseState) {
   EXPECT_EQ(GetCursorClientPos().x, 300);
 }
 
+// The pointer leaving the window takes the cursor off the client area (the
+// screens draw it no more) and leaves its place where it left; coming back
+// puts it over the window again.
+TEST_F(SdlInputTest, ThePointerLeavingTheWindowLeavesTheCursorWhereItLeft) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 150;
+  motion.motion.y = 90;
+  ASSERT_EQ(SDL_PushEvent(&motion), 1);
+  Pump();
+  EXPECT_EQ(cursorInClient, 1);
+  SDL_Event crossing{};
+  crossing.type = SDL_WINDOWEVENT;
+  crossing.window.event = SDL_WINDOWEVENT_LEAVE;
+  ASSERT_EQ(SDL_PushEvent(&crossing), 1);
+  Pump();
+  EXPECT_EQ(cursorInClient, 0);
+  EXPECT_EQ(GetCursorClientPos().x, 150);
+  EXPECT_EQ(GetCursorClientPos().y, 90);
+  crossing.window.event = SDL_WINDOWEVENT_ENTER;
+  ASSERT_EQ(SDL_PushEvent(&crossing), 1);
+  Pump();
+  EXPECT_EQ(cursorInClient, 1);
+}
+
 }  // namespace
 }  // namespace input_test

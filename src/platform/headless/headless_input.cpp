@@ -102,6 +102,11 @@ void RegisterInputVerbs() {
       MoveMouse(static_cast<int32_t>(x), static_cast<int32_t>(y));
       return true;
     });
+    RegisterVerb("mouse-leave", [](const ScriptLine& line) {
+      if (!line.isEvent || !line.args.empty()) return false;
+      MoveMouseOut();
+      return true;
+    });
     RegisterVerb("joy-axis", [](const ScriptLine& line) {
       int64_t value = 0;
       if (!line.isEvent || line.args.size() != 2 || (line.args[0] != "x" && line.args[0] != "y") ||
@@ -150,6 +155,8 @@ void SetInputDeviceAttached(InputDevice device, bool on) {
 void PressKey(int scanCode, bool down) { detail::SetKeyDown(scanCode, down); }
 
 void MoveMouse(int32_t clientX, int32_t clientY) { detail::SetCursorClientPos({clientX, clientY}); }
+
+void MoveMouseOut() { detail::SetCursorOverWindow(false); }
 
 void PressMouseButton(int button, bool down) { detail::SetMouseButtonDown(button, down); }
 

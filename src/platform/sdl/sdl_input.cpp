@@ -23,6 +23,36 @@ bool joystickApi = false;
 Point cachedScreen;
 Point cachedClient;
 
+SDL_Renderer* Renderer() {
+  SDL_Window* window = MainSdlWindow();
+  return window != nullptr ? SDL_GetRenderer(window) : nullptr;
+}
+
+// Client (logical 640 x 480) point to a point in the window.
+Point ClientToWindow(Point client) {
+  SDL_Renderer* renderer = Renderer();
+  if (renderer == nullptr) return client;
+  int windowX = 0, windowY = 0;
+  SDL_RenderLogicalToWindow(renderer, static_cast<float>(client.x), static_cast<float>(client.y),
+                            &windowX, &windowY);
+  return {windowX, windowY};
+}
+
+// A point in the window (its own pixels) to a client (logical 640 x 480) point.
+Point WindowToClient(Point inWindow) {
+  SDL_Renderer* renderer = Renderer();
+  if (renderer == nullptr) return inWindow;
+  float logicalX = 0, logicalY = 0;
+  SDL_RenderWindowToLogical(renderer, inWindow.x, inWindow.y, &logicalX, &logicalY);
+  return {static_cast<int32_t>(std::lround(logicalX)), static_cast<int32_t>(std::lround(logicalY))};
+}
+
+Point PointerInWindow() {
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  return {x, y};
+}
+
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -35,6 +65,18 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       ClientToScreen({event.motion.x, event.motion.y});  // refreshes the cache
       detail::SetCursorClientPos({event.motion.x, event.motion.y});
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_ENTER) {
+        // The pointer came over the window, perhaps before it ever moved
+        // there: its place is asked for.
+        const Point client = WindowToClient(PointerInWindow());
+        ClientToScreen(client);
+        detail::SetCursorClientPos(client);
+      } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        // The cursor stays where the pointer left the window.
+        detail::SetCursorOverWindow(false);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -51,21 +93,6 @@ void HandleEvent(const SDL_Event& event) {
     default:
       break;
   }
-}
-
-SDL_Renderer* Renderer() {
-  SDL_Window* window = MainSdlWindow();
-  return window != nullptr ? SDL_GetRenderer(window) : nullptr;
-}
-
-// Client (logical 640 x 480) point to a point in the window.
-Point ClientToWindow(Point client) {
-  SDL_Renderer* renderer = Renderer();
-  if (renderer == nullptr) return client;
-  int windowX = 0, windowY = 0;
-  SDL_RenderLogicalToWindow(renderer, static_cast<float>(client.x), static_cast<float>(client.y),
-                            &windowX, &windowY);
-  return {windowX, windowY};
 }
 
 }  // namespace
@@ -153,12 +180,7 @@ Point ScreenToClient(Point screen) {
   if (window == nullptr) return screen;
   int x = 0, y = 0;
   SDL_GetWindowPosition(window, &x, &y);
-  const Point inWindow{screen.x - x, screen.y - y};
-  SDL_Renderer* renderer = Renderer();
-  if (renderer == nullptr) return inWindow;
-  float logicalX = 0, logicalY = 0;
-  SDL_RenderWindowToLogical(renderer, inWindow.x, inWindow.y, &logicalX, &logicalY);
-  return {static_cast<int32_t>(std::lround(logicalX)), static_cast<int32_t>(std::lround(logicalY))};
+  return WindowToClient({screen.x - x, screen.y - y});
 }
 
 Point CursorScreenPos() { return cachedScreen; }

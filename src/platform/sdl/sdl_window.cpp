@@ -41,6 +41,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Queue(MessageId::Size);
       break;
+
     default:
       break;
   }
@@ -64,7 +65,8 @@ void PumpSdlEvents() {
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_WINDOWEVENT) {
       HandleWindowEvent(event.window);
-      continue;
+      // The input handlers see the pointer come over the window and leave it.
+      if (event.window.event != SDL_WINDOWEVENT_ENTER && event.window.event != SDL_WINDOWEVENT_LEAVE) continue;
     }
     if (event.type == SDL_QUIT) {
       // A signal or the session asking us to end: the same as closing the window.
