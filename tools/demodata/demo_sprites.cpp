@@ -209,7 +209,10 @@ SprFile Interface() {
   panel.Frame(4, 4, 636, 76, Rgb(120, 120, 160));
   panel.Frame(290, 8, 350, 72, Rgb(230, 230, 250));  // the item box
   f.pictures.push_back(panel.Picture());
-  f.pictures.push_back(Icon(40, Rgb(250, 200, 60), "").Picture());  // 1
+  // 1: the item box's frame, drawn over the item it shows.
+  Canvas boxFrame(40, 40);
+  for (int k = 0; k < 3; ++k) boxFrame.Frame(k, k, 40 - k, 40 - k, Rgb(250, 200, 60));
+  f.pictures.push_back(boxFrame.Picture());
   AppendDigits(f.pictures, 2, Rgb(250, 220, 90));                    // 2-11 coins and keys
   AppendDigits(f.pictures, 2, Rgb(140, 230, 140));                   // 12-21 lives
   AppendDigits(f.pictures, 2, Rgb(255, 255, 255));                   // 22-31 score
