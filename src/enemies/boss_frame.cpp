@@ -105,6 +105,10 @@ void RunBossDeathSequence(int32_t index, const BossDeathParams& params) {
   boss.UpdateScreenRect(stageMap.GetScrollX(), stageMap.GetScrollY());
 }
 
+bool StaysBeatenThroughDeath(const GameObject& object) {
+  return bossBeaten != 0 && object.kind >= kKindBoss1 && object.kind <= kKindBoss7;
+}
+
 void ReleaseBossAttackLock(GameObject& boss) {
   if (boss.lastTime != 0 && BossMsSince(boss.lastTime) > kBossAttackLockMs) {
     bossAttackLock = 0;

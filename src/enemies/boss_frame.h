@@ -28,9 +28,8 @@ extern int32_t bossAttackLock;
 //   auxC      bosses 4 and 7: ms time the hit reaction began
 
 // Death explosions spawned so far, per boss kind (index 1..7; 0 and 8 unused).
-// A round load leaves them alone; each returns to 0 when its boss vanishes, so
-// a boss fought again in the same run (the last stage's boss run) explodes
-// again.
+// 0 at a round's start and again when the boss vanishes; a death in the
+// round leaves them, as it leaves the beaten boss (below).
 constexpr int32_t kBossKindCount = 9;
 extern int32_t explosionCount[kBossKindCount];
 
@@ -54,6 +53,11 @@ BossDeathParams GetBossDeathParams(int32_t kind, const GameObject& boss);
 
 // One frame of the death sequence of the boss in roundPool[index].
 void RunBossDeathSequence(int32_t index, const BossDeathParams& params);
+// Whether a round object is a beaten boss of kinds 1 to 7, which goes on
+// dying, or stays gone, through the player's death: the death restart leaves
+// it as it is, so its score, kill bonus and item shower come once a round.
+// Boss 8 is no such boss: the player's death takes its beating back itself.
+bool StaysBeatenThroughDeath(const GameObject& object);
 // The five items of a beaten boss: types 7, 6, 5, 4, 3 from its x leftwards in
 // 40 px steps, each with its sparkle.
 void SpawnBossItemShower(int32_t x, int32_t y);

@@ -16,11 +16,12 @@
 #include <cstdint>
 
 // Boss 1: volleys of the current background pass, and times it left the
-// screen on the right. Cleared by the round loop on a boss-round restart.
+// screen on the right. A death restart and a round's start clear them.
 extern int32_t boss1VolleyCount;
 extern int32_t boss1PassCount;
 
-// Script state kept outside the objects (process lifetime).
+// Script state kept outside the objects; a death restart and a round's
+// start reset it (round/round_state.h).
 struct Boss2Script {
   int32_t attackToggle = 0;  // 1: the suction next, 0: the shot; flips at every hit
 };

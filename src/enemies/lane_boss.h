@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+// The lane boss's state outside its object; a death restart and a round's
+// start reset it, so every attempt of a lane round that lasts until 15
+// seconds are left drops the heal item.
 struct LaneBossScript {
   int32_t frameCounter = 0;  // 0..60 within a step
   int32_t pauseCounter = 0;  // runs 1..29 after each change of pattern set

@@ -4,6 +4,7 @@
 #include "audio/sound_player.h"
 #include "core/frame_timer.h"
 #include "core/random.h"
+#include "enemies/boss_frame.h"
 #include "graphics/present.h"
 #include "input/game_actions.h"
 #include "input/key_latches.h"
@@ -24,6 +25,7 @@
 #include "shell/settings.h"
 #include "shell/sound_ids.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -165,19 +167,29 @@ void RespawnOffscreenEnemies() {
 }
 
 void RestartAfterDeath() {
-  if (runState.round < 3) noSaveRound = 0;
-  CopyPool(roundPool, roundPoolInitial, roundObjectCount, kRoundPoolSize);
-  CopyPool(mapObjectPool, mapObjectPoolInitial, mapObjectCount, kMapObjectPoolSize);
-  if (runValues.carriedWeaponLevel > 0) {
-    --runValues.carriedWeaponLevel;
-    roundPool[0].weaponLevel = runValues.carriedWeaponLevel;
+  GameObject& player = roundPool[0];
+  // The death takes one of the weapon levels the player had (none below 0).
+  const int32_t weaponLevel = std::max(player.weaponLevel - 1, 0);
+  // The round's objects start again as loaded, but for a boss that was
+  // beaten: it goes on dying, or stays gone. Its explosion went with the
+  // effects.
+  const int32_t used = std::min(roundObjectCount, kRoundPoolSize);
+  for (int32_t i = 0; i < used; ++i) {
+    if (StaysBeatenThroughDeath(roundPool[i])) {
+      ReleaseEffect(roundPool[i].linkedEffect);
+    } else {
+      roundPool[i] = roundPoolInitial[i];
+    }
   }
+  CopyPool(mapObjectPool, mapObjectPoolInitial, mapObjectCount, kMapObjectPoolSize);
   CopyPool(itemPool, itemPoolInitial, kItemPoolSize, kItemPoolSize);
   ResetPool(effectPool, kEffectPoolSize);
   FreeProjectilesAndTheirEffects();
   ResetLifeState();
+  player.weaponLevel = weaponLevel;
+  runValues.carriedWeaponLevel = weaponLevel;
   runState.maxHp = 300;
-  roundPool[0].hp = 300;
+  player.hp = 300;
   --runState.lives;
   lifeGained = -1;
   runState.doorKeys = 0;
@@ -281,8 +293,8 @@ void RunBonusGame(int32_t& result) {
   }
 }
 
-// After a death: the round starts again while lives are left; false when the
-// game is over.
+}  // namespace
+
 bool RestartOrEndAfterDeath(int32_t& result) {
   InstallObjectHandlers();
   roundPool[0].warned = 0;
@@ -299,6 +311,8 @@ bool RestartOrEndAfterDeath(int32_t& result) {
   leaveRound = 1;
   return false;
 }
+
+namespace {
 
 // A won round; a boss run goes on with its next stage's boss round.
 void LeaveClearedRound(int32_t& result) {

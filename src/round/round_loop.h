@@ -12,8 +12,15 @@ void AutoSaveToSlot0();
 // Brings back round objects that stayed inactive out of view for 1800 frames.
 void RespawnOffscreenEnemies();
 void RandomizeEnemyDrop(int32_t index);
-// Restores the round from its initial copies after a death with lives left.
+// Restores the round from its initial copies after a death with lives left:
+// the round's objects (a beaten boss excepted), map objects and items as
+// loaded, no effect or shot, a life's state reset, one life and one weapon
+// level fewer, no door keys, 300 HP.
 void RestartAfterDeath();
+// What the loop does on the pass after the player died: the handlers
+// installed again, the music's volume and every sound reset, then with lives
+// left RestartAfterDeath (true); without, the game over (false, result 12).
+bool RestartOrEndAfterDeath(int32_t& result);
 
 // Places the player's shadow first in the frame (while fewer than 19 are placed).
 void PlacePlayerShadow();

@@ -93,7 +93,19 @@ void ResetLifeState() {
   boss1VolleyCount = 0;
   boss1PassCount = 0;
   volleyRepeat = 0;
-  for (int32_t& n : explosionCount) n = 0;
+
+  // The boss scripts start their fight again; the shots they watched and
+  // boss 5's hook and chain went with the death.
+  boss2Script = Boss2Script{};
+  boss3Script = Boss3Script{};
+  boss4Script = Boss4Script{};
+  boss5Script = Boss5Script{};
+  boss6Script = Boss6Script{};
+  boss7Script = Boss7Script{};
+  boss8Script = Boss8Script{};
+  laneBossScript = LaneBossScript{};
+  hookReturning = 0;
+  chainLinkCount = 0;
 }
 
 void ResetRoundState() {
@@ -111,21 +123,10 @@ void ResetRoundState() {
   bonusGameRequested = 0;
   specialAttackA = 0;
   specialAttackB = 0;
-  boss2Script = Boss2Script{};
-  boss3Script = Boss3Script{};
-  boss4Script = Boss4Script{};
-  boss5Script = Boss5Script{};
-  boss6Script = Boss6Script{};
-  boss7Script = Boss7Script{};
-  boss8Script = Boss8Script{};
-  // The lane boss keeps its item flag from round to round: it clears when
-  // 20 seconds are left, so a round that starts below that drops no item.
-  laneBossScript.frameCounter = 0;
-  laneBossScript.pauseCounter = 0;
+  // A boss beaten in this round stays beaten through a death.
+  for (int32_t& n : explosionCount) n = 0;
 
-  // Shots, gimmicks and ambient objects.
-  hookReturning = 0;
-  chainLinkCount = 0;
+  // Gimmicks and ambient objects.
   hiddenCoverPair = -1;
   turretShotFired = 0;
   liftRestoreSaved = 0;

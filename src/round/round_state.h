@@ -4,9 +4,10 @@
 //   a life     from a death restart to the next death: the player module's
 //              timers and flags, the control and item-use requests, the
 //              companion shield's picture, the beam's one hit, the boss
-//              attack lock, the round's clock;
+//              scripts (the lane boss's too) and the shots they watch, the
+//              round's clock;
 //   a round    from a round's start to its end: a life's state, and the boss
-//              round's end flags and boss scripts, the gimmicks' shared
+//              round's end flags and death explosions, the gimmicks' shared
 //              state, score pop-ups, the grab counters;
 //   a run      from a new game to the game over or the ending: a round's
 //              state, the progress record's run values, the values carried

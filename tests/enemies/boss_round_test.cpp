@@ -3,10 +3,16 @@
 // of the round to the round loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "boss_fixture.h"
 #include "player/item_menu.h"
+#include "round/round_loop.h"
+#include "shell/scene_codes.h"
 
 namespace {
 
@@ -94,6 +100,15 @@ class BossRoundTest : public BossTest {
     UpdateProjectileCollisions();
     return s;
   }
+
+  // Shots until one beats boss `index` (at most 50).
+  void ShootUntilBeaten(int index) {
+    for (int shots = 0; bossBeaten == 0 && shots < 50; ++shots) {
+      ShootBoss(index);
+      ClearShots();
+    }
+    ASSERT_EQ(bossBeaten, 1);
+  }
 };
 
 TEST_F(BossRoundTest, ShotsHurtTheBossUntilItsHitLockThenTheBeatingShotStartsTheDeathThatEndsTheRound) {
@@ -118,13 +133,7 @@ TEST_F(BossRoundTest, ShotsHurtTheBossUntilItsHitLockThenTheBeatingShotStartsThe
   EXPECT_EQ(bossHp, 120);
 
   E(b).shield = 0;
-  int shots = 0;
-  while (bossBeaten == 0 && shots < 50) {
-    ShootBoss(b);
-    ClearShots();
-    ++shots;
-  }
-  ASSERT_EQ(bossBeaten, 1);
+  ASSERT_NO_FATAL_FAILURE(ShootUntilBeaten(b));
   EXPECT_EQ(E(b).active, 1);
   const int32_t scoreAtBeat = runState.score;
   ClearEffects();  // the hit sparks are gone by the next frame
@@ -347,5 +356,171 @@ TEST_F(BossRoundTest, TheHitReactionOfBosses4And7LastsItsThreeSecondsThroughAnot
     EXPECT_EQ(E(b).invulnerable, 0) << c.kind << ": over after 3000 ms";
   }
 }
+
+// ------------------------------------------------ a death in a boss fight
+
+// What a fight needs: the boss's animations laid out, where the boss and the
+// player stand, the frames played and the frames on which a shot hits the
+// boss, and what the fight has left half done when the player dies.
+struct FightCase {
+  const char* name;
+  int32_t kind;
+  int32_t x, y, animation;
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> animations;
+  int32_t playerX, playerY;
+  int frames;
+  std::vector<int> hits;
+  std::function<bool()> interrupted;
+};
+void PrintTo(const FightCase& c, std::ostream* os) { *os << c.name; }
+
+// The boss round as the round loop plays it through a death: the round's
+// loaded copies, the fight, and the pass after the death that restarts the
+// round.
+class BossDeathTest : public BossRoundTest {
+ protected:
+  static constexpr uint32_t kFightStart = 200000;
+
+  // The round as loaded: the copies a death restart brings back.
+  static void TakeLoadedCopies() {
+    for (int i = 0; i < roundObjectCount; ++i) roundPoolInitial[i] = roundPool[i];
+  }
+
+  // The player's hit points run out and the bosses see it for the frames its
+  // fall takes; then the round loop's pass after the death.
+  void DieAndRestart() {
+    runState.lives = 3;
+    Player().hp = 0;
+    BossFrames(3);
+    playerDead = 1;
+    int32_t result = SceneDone;
+    ASSERT_TRUE(RestartOrEndAfterDeath(result)) << "lives were left";
+    ASSERT_EQ(playerDead, 0);
+  }
+
+  // `frames` frames of the fight from one clock time and one seed, a shot
+  // hitting boss b on each frame listed in hits; a line a frame: the boss's
+  // place and animation and each hostile shot's kind and place.
+  std::vector<std::string> Fight(int b, int frames, const std::vector<int>& hits) {
+    plat::headless::SetClock(kFightStart);
+    GameSrand(7);
+    std::vector<std::string> trace;
+    for (int f = 0; f < frames; ++f) {
+      if (std::find(hits.begin(), hits.end(), f) != hits.end()) {
+        ShootBoss(b);
+      } else {
+        BossFrame();
+      }
+      UpdateProjectiles();
+      const GameObject& boss = E(b);
+      std::string line = std::to_string(boss.x) + "," + std::to_string(boss.y) + " a" + std::to_string(boss.animation);
+      for (const GameObject& shot : projectilePool) {
+        if (shot.active == 0 || shot.itemType == 0) continue;
+        line += " " + std::to_string(shot.kind) + "@" + std::to_string(shot.x) + "," + std::to_string(shot.y);
+      }
+      trace.push_back(line);
+      AdvanceMs(16);
+    }
+    return trace;
+  }
+};
+
+class BossDeathRestartTest : public BossDeathTest, public ::testing::WithParamInterface<FightCase> {};
+
+// A death in a boss fight starts the fight again: from the restart on, the
+// boss does frame by frame what it did from the round's start.
+TEST_P(BossDeathRestartTest, AfterADeathTheBossFightsAsFromTheRoundStart) {
+  const FightCase& c = GetParam();
+  for (const auto& [a, sprites] : c.animations) {
+    if (bossAnimations_.count <= a) bossAnimations_.count = a + 1;
+    round_world::SetAnimationFrames(bossAnimations_.animations[a], sprites, kBossHalf, kBossHeight);
+  }
+  Player().x = c.playerX;
+  Player().y = c.playerY;
+  const int b = AddBoss(c.kind, c.x, c.y, c.animation);
+  TakeLoadedCopies();
+  const std::vector<std::string> fresh = Fight(b, c.frames, c.hits);
+  ASSERT_TRUE(c.interrupted()) << "the death comes in the middle of the fight";
+  ASSERT_NO_FATAL_FAILURE(DieAndRestart());
+  const std::vector<std::string> again = Fight(b, c.frames, c.hits);
+  for (size_t f = 0; f < fresh.size(); ++f) ASSERT_EQ(again[f], fresh[f]) << "frame " << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryBoss, BossDeathRestartTest,
+    ::testing::Values(
+        // Its first attack is the shot; the hit flips it to the suction.
+        FightCase{"Boss2AttackToggle", 2, 580, 300, 0, {{2, {7, 8, 9}}, {6, {5, 6}}, {4, {12, 13, 14, 0}}},
+                  300, 300, 30, {10}, [] { return boss2Script.attackToggle == 1; }},
+        // It descends and slams first; then it would shoot.
+        FightCase{"Boss3Toggles", 3, 400, -258, 0, {{3, {14, 15, 16}}, {4, {19, 20, 21}}}, 300, 300, 170, {},
+                  [] { return boss3Script.attackToggle == 0; }},
+        // A hit starts its rain of ten shots; the death comes in mid-rain.
+        FightCase{"Boss4Rain", 4, 300, 200, 0, {{9, {5, 6}}}, 300, 300, 400, {60},
+                  [] { return boss4Script.rainCount > 0 && boss4Script.rainCount < 10; }},
+        // A hit sends it off the right edge to shoot from there.
+        FightCase{"Boss5ShootingFromOffScreen", 5, 700, 300, 0, {{3, {3, 4, 5}}, {6, {5, 6}}}, 300, 300, 250, {60},
+                  [] { return boss5Script.shooting == 1 && boss5Script.pattern == 1; }},
+        // Its hook flies out and is on its way back.
+        FightCase{"Boss5Hook", 5, 700, 300, 4, {{4, {8, 9, 10}}, {0, {0, 1}}}, 300, 350, 90, {},
+                  [] { return hookReturning == 1; }},
+        // It stops at x 570 to shoot; the hit disarms it for its next pass.
+        FightCase{"Boss6Armed", 6, 700, 400, 0, {{3, {10, 11}}, {2, {5, 6}}, {4, {5, 6}}}, 300, 400, 40, {20},
+                  [] { return boss6Script.armed == 0; }},
+        // It attacks at random and watches its shots.
+        FightCase{"Boss7Trackers", 7, 400, 350, 0, {}, 300, 350, 225, {},
+                  [] { return boss7Script.trackers[0].projectile != -1; }},
+        // The player comes within 300 px: it flees, and is still on its way.
+        FightCase{"Boss8Flight", 8, 400, 300, 0, {{1, {0, 1}}}, 200, 300, 40, {},
+                  [] { return boss8Script.fleeing == 1; }}),
+    [](const ::testing::TestParamInfo<FightCase>& info) { return std::string(info.param.name); });
+
+// A boss beaten in the round goes on dying through the player's death, or
+// stays gone: its score, kill bonus and item shower come once.
+struct BeatenCase {
+  const char* name;
+  int32_t kind;
+  int32_t animation;
+  int framesBeforeDeath;  // frames of its death sequence before the player dies; -1: no death
+};
+void PrintTo(const BeatenCase& c, std::ostream* os) { *os << c.name; }
+
+class BeatenBossDeathTest : public BossDeathTest, public ::testing::WithParamInterface<BeatenCase> {};
+
+TEST_P(BeatenBossDeathTest, ABeatenBossPaysItsScoreKillBonusAndItemsOnce) {
+  const BeatenCase& c = GetParam();
+  const int b = AddBoss(c.kind, 320, 300, c.animation);
+  E(b).hp = 60;
+  TakeLoadedCopies();
+  ASSERT_NO_FATAL_FAILURE(ShootUntilBeaten(b));
+  EXPECT_EQ(runState.score, 3000) << "the beating shot";
+  ClearEffects();  // the hit sparks are gone by the next frame
+  // Each frame of its death sequence sees its last explosion played out.
+  const auto dyingFrame = [&] {
+    BossFrame();
+    FreeEffect(0);
+  };
+  for (int f = 0; f < c.framesBeforeDeath; ++f) dyingFrame();
+  if (c.framesBeforeDeath >= 0) ASSERT_NO_FATAL_FAILURE(DieAndRestart());
+  for (int f = 0; f < 100; ++f) dyingFrame();
+  EXPECT_EQ(E(b).active, 0) << "it vanished, and stays gone";
+  EXPECT_EQ(bossBeaten, 1) << "the round loop ends the round from here";
+  EXPECT_NE(bossFellTime, 0);
+  EXPECT_EQ(runState.score, 6000) << "the beating shot, then its fall";
+  EXPECT_EQ(runState.killBonus, 6000) << "the beating shot, then its vanishing";
+  // One shower; a death after it takes its items, as it takes every item
+  // dropped in the round.
+  EXPECT_EQ(ActiveCount(itemPool, kItemPoolSize), c.framesBeforeDeath >= 5 ? 0 : 5) << "one shower";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bosses1And6, BeatenBossDeathTest,
+    ::testing::Values(BeatenCase{"Boss1WithoutADeath", 1, 0, -1}, BeatenCase{"Boss1DeathBeforeItsFall", 1, 0, 0},
+                      BeatenCase{"Boss1DeathBetweenItsExplosions", 1, 0, 2},
+                      BeatenCase{"Boss1DeathAfterItVanished", 1, 0, 5}, BeatenCase{"Boss6WithoutADeath", 6, 3, -1},
+                      BeatenCase{"Boss6DeathBeforeItsFall", 6, 3, 0},
+                      BeatenCase{"Boss6DeathBetweenItsExplosions", 6, 3, 2},
+                      BeatenCase{"Boss6DeathAfterItVanished", 6, 3, 5}),
+    [](const ::testing::TestParamInfo<BeatenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

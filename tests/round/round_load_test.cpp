@@ -3,6 +3,7 @@
 #include "core/load_error.h"
 #include "round/bubbles.h"
 #include "round/frame_dispatch.h"
+#include "round/items.h"
 #include "round/pools.h"
 #include "round/round_load.h"
 #include "round/run_state.h"
@@ -147,6 +148,35 @@ TEST_F(RoundLoadTest, MapTypeDigitsChooseTheLayout) {
       EXPECT_EQ(bubbleSources[1].y, 80);
     }
     if (c.lane != 0) EXPECT_EQ(stageRenderer, &DrawStage1LaneFrame);
+    UnloadRound();
+  }
+}
+
+// The lane boss drops its heal item when 15 seconds are left, in every lane
+// round: also in one whose time starts below 20 seconds after a round that
+// dropped it.
+TEST_F(RoundLoadTest, EveryLaneRoundDropsTheLaneBossItemWhenFifteenSecondsAreLeft) {
+  RoundKeys lane;
+  lane.mapType = 1;
+  lane.limit = 15;
+  lane.sprites = {{600, 400, 1, 1}};
+  WriteRoundTree({Round(1, 1, lane), Round(1, 2, lane)});
+  for (const int32_t round : {1, 2}) {
+    SCOPED_TRACE(round);
+    runState.round = round;
+    ASSERT_EQ(StartRound(), SceneDone);
+    playing = 1;
+    // The round's first second, as the loop plays it: the handlers, then the
+    // clock the renderer keeps.
+    for (int frame = 1; frame < 60; ++frame) {
+      DispatchObjectHandlers();
+      ++frameCounter;
+      UpdateTimeLeft();
+    }
+    EXPECT_EQ(timeLeft, 15);
+    int drops = 0;
+    for (const GameObject& item : itemPool) drops += (item.active != 0 && item.kind == kItemScrolling) ? 1 : 0;
+    EXPECT_EQ(drops, 1);
     UnloadRound();
   }
 }

@@ -13,6 +13,7 @@
 #include "frontend/save_menu.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "player/item_menu.h"
 #include "player/player_physics.h"
 #include "round/effects.h"
 #include "round/frame_dispatch.h"
@@ -208,6 +209,7 @@ TEST_F(RoundLoopTest, RestartAfterDeathRestoresTheInitialCopies) {
   runState.doorKeys = 1;
   runState.maxHp = 500;
   runValues.carriedWeaponLevel = 2;
+  roundPool[0].weaponLevel = 2;
   frameCounter = 77;
   timeLeft = 50;
   roundPool[1].x = 999;
@@ -232,9 +234,57 @@ TEST_F(RoundLoopTest, RestartAfterDeathRestoresTheInitialCopies) {
   EXPECT_EQ(runState.doorKeys, 0);
   EXPECT_EQ(frameCounter + timeLeft, 0);
   // The weapon level never goes below 0.
-  runValues.carriedWeaponLevel = 0;
   RestartAfterDeath();
+  RestartAfterDeath();
+  EXPECT_EQ(roundPool[0].weaponLevel, 0);
   EXPECT_EQ(runValues.carriedWeaponLevel, 0);
+}
+
+// The player's weapon level after each restart, seen on the frame after it.
+std::vector<int32_t> levelsAfterDeaths;
+constexpr int32_t kWeaponItem = 18;  // the item type that raises the weapon level
+
+// Each death costs one of the weapon levels the player had, down to 0; a
+// later death never gives one back.
+TEST_F(RoundLoopTest, EachDeathLowersTheWeaponLevelThePlayerHadByOne) {
+  runValues.carriedWeaponLevel = 2;
+  ASSERT_EQ(StartRound(), SceneDone);
+  ASSERT_EQ(roundPool[0].weaponLevel, 2) << "the round is entered with level 2";
+  stageRenderer = RecordingRenderer;
+  runState.lives = 5;
+  levelsAfterDeaths.clear();
+  onDispatch = [](int f) {
+    if (f == 2 || f == 4 || f == 6 || f == 9) levelsAfterDeaths.push_back(roundPool[0].weaponLevel);
+    if (f == 7) ApplyItemPickup(kWeaponItem);  // back up to 1 in this life
+    if (f == 10) roundCleared = 1;
+    if (f == 1 || f == 3 || f == 5 || f == 8) playerDead = 1;
+  };
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(levelsAfterDeaths, (std::vector<int32_t>{1, 0, 0, 0}));
+  EXPECT_EQ(runValues.carriedWeaponLevel, 0);
+}
+
+// A round whose map type forbids saving forbids it after a death too, in a
+// stage's first rounds as in its last.
+TEST_F(RoundLoopTest, ANoSaveRoundForbidsSavingAfterADeathToo) {
+  RoundKeys keys;
+  keys.mapType = 2;
+  WriteRoundTree({Round(1, 1, keys)});
+  ASSERT_EQ(StartRound(), SceneDone);
+  ASSERT_EQ(noSaveRound, 1);
+  stageRenderer = RecordingRenderer;
+  roundScenes = Menus();
+  debugMode = 1;
+  onDispatch = [](int f) {
+    if (f == 1) playerDead = 1;
+    if (f == 3) EXPECT_EQ(noSaveRound, 1);
+    if (f == 8) roundCleared = 1;
+  };
+  Script(Press(5, kDebugKeySaveMenu));
+  EXPECT_EQ(PlayRoundScene(), SceneRoundCleared);
+  EXPECT_EQ(runState.lives, 2) << "the death restarted the round";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "file menu 0"), 0) << "no save menu";
+  debugMode = 0;
 }
 
 TEST_F(RoundLoopTest, ABossRoundEndsAfterItsTimers) {

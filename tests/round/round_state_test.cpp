@@ -81,8 +81,28 @@ std::vector<Field> LifeFields() {
       {"boss1VolleyCount", &boss1VolleyCount, 0},
       {"boss1PassCount", &boss1PassCount, 0},
       {"volleyRepeat", &volleyRepeat, 0},
-      {"explosionCount[2]", &explosionCount[2], 0},
-      {"explosionCount[7]", &explosionCount[7], 0},
+      {"boss2 attackToggle", &boss2Script.attackToggle, 0},
+      {"boss3 descending", &boss3Script.descending, 1},
+      {"boss3 attackToggle", &boss3Script.attackToggle, 1},
+      {"boss3 shotToggle", &boss3Script.shotToggle, 0},
+      {"boss4 phase", &boss4Script.phase, 0},
+      {"boss4 rainCount", &boss4Script.rainCount, 0},
+      {"boss4 rainFrames", &boss4Script.rainFrames, 0},
+      {"boss5 shooting", &boss5Script.shooting, 0},
+      {"boss5 pattern", &boss5Script.pattern, 0},
+      {"boss6 armed", &boss6Script.armed, 1},
+      {"boss6 attackToggle", &boss6Script.attackToggle, 0},
+      {"boss7 tracked shot", &boss7Script.trackers[1].projectile, -1},
+      {"boss8 fleeing", &boss8Script.fleeing, 0},
+      {"boss8 gone", &boss8Script.gone, 0},
+      {"lane boss frameCounter", &laneBossScript.frameCounter, 0},
+      {"lane boss pauseCounter", &laneBossScript.pauseCounter, 0},
+      {"lane boss itemDropped", &laneBossScript.itemDropped, 0},
+      {"hookReturning", &hookReturning, 0},
+      {"chainLinkCount", &chainLinkCount, 0},
+      {"playerDead", &playerDead, 0},
+      {"frameCounter", &frameCounter, 0},
+      {"timeLeft", &timeLeft, 0},
       {"lamp glow", &lampPool[3].linkedEffect, -1},
   };
 }
@@ -105,21 +125,11 @@ std::vector<Field> RoundOnlyFields() {
       {"liftRestoreY", &liftRestoreY, 0},
       {"hiddenCoverPair", &hiddenCoverPair, -1},
       {"turretShotFired", &turretShotFired, 0},
-      {"hookReturning", &hookReturning, 0},
-      {"chainLinkCount", &chainLinkCount, 0},
       {"scorePopups[4].value", &scorePopups[4].value, 0},
       {"scorePopups[4].age", &scorePopups[4].age, 0},
-      {"boss2 attackToggle", &boss2Script.attackToggle, 0},
-      {"boss3 descending", &boss3Script.descending, 1},
-      {"boss4 phase", &boss4Script.phase, 0},
-      {"boss4 rainCount", &boss4Script.rainCount, 0},
-      {"boss5 shooting", &boss5Script.shooting, 0},
-      {"boss6 armed", &boss6Script.armed, 1},
-      {"boss7 tracked shot", &boss7Script.trackers[1].projectile, -1},
-      {"boss8 fleeing", &boss8Script.fleeing, 0},
-      {"boss8 gone", &boss8Script.gone, 0},
-      {"lane boss frameCounter", &laneBossScript.frameCounter, 0},
-      {"lane boss pauseCounter", &laneBossScript.pauseCounter, 0},
+      {"explosionCount[2]", &explosionCount[2], 0},
+      {"explosionCount[7]", &explosionCount[7], 0},
+      {"noSaveRound", &noSaveRound, 0},
       {"batTurnCounter", &batTurnCounter, 0},
       {"paperTimer", &paperTimer, 0},
   };
@@ -158,20 +168,16 @@ TEST_F(RoundStateTest, ARoundStartResetsEveryValueOfALifeAndOfTheRound) {
   Dirty(LifeFields());
   Dirty(RoundOnlyFields());
   for (const TimeField& t : LifeTimes()) *t.value = 123456;
-  for (int32_t* flag : {&playerDead, &roundCleared, &saveRequested, &bonusGameRequested, &specialAttackA,
-                        &specialAttackB}) {
+  for (int32_t* flag : {&roundCleared, &saveRequested, &bonusGameRequested, &specialAttackA, &specialAttackB}) {
     *flag = 1;
   }
-  laneBossScript.itemDropped = 1;
   ResetRoundState();
   for (const Field& f : LifeFields()) EXPECT_EQ(*f.value, f.reset) << f.name;
   for (const TimeField& t : LifeTimes()) EXPECT_EQ(*t.value, 0u) << t.name;
   for (const Field& f : RoundOnlyFields()) EXPECT_EQ(*f.value, f.reset) << f.name;
-  for (int32_t* flag : {&playerDead, &roundCleared, &saveRequested, &bonusGameRequested, &specialAttackA,
-                        &specialAttackB}) {
+  for (int32_t* flag : {&roundCleared, &saveRequested, &bonusGameRequested, &specialAttackA, &specialAttackB}) {
     EXPECT_EQ(*flag, 0);
   }
-  EXPECT_EQ(laneBossScript.itemDropped, 1) << "cleared only when 20 seconds are left";
 }
 
 // A new game: the record starts a run again and keeps what outlives one;
@@ -195,9 +201,6 @@ TEST_F(RoundStateTest, ANewRunResetsTheRunAndTheProgramStartClearsTheRecordToo) 
       {"bossRunReturn", &bossRunScript.returnPending, 0},
       {"curtainLeft", &bossRunScript.curtainLeft, 318},
       {"curtainRight", &bossRunScript.curtainRight, 322},
-      {"noSaveRound", &noSaveRound, 0},
-      {"timeLeft", &timeLeft, 0},
-      {"playerDead", &playerDead, 0},
       {"roundCleared", &roundCleared, 0},
   };
   Dirty(run);

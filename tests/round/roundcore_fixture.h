@@ -90,6 +90,7 @@ inline MapSpec StageMap(const std::vector<int32_t>& placedKinds) {
 struct RoundKeys {
   int mapType = 0;
   int startEvent = 0;
+  int limit = 180;  // seconds
   std::string map = "stage.map";
   std::string music = "round.mp3";
   int layer = 2;
@@ -107,7 +108,7 @@ inline void AddRoundSection(IniWriter& ini, int stage, int round, const RoundKey
   ini.Int("maptype", k.mapType);
   ini.Int("briefing", 0);
   ini.Int("roundstartevent", k.startEvent);
-  ini.Int("limittime", 180);
+  ini.Int("limittime", k.limit);
   ini.String("map", k.map);
   ini.IntList("setitem", {2, 1, 1, 0});
   ini.Int("layer", k.layer);
