@@ -500,6 +500,8 @@ void UpdateBoss2(int32_t index) {
     boss2Script.attackToggle = boss2Script.attackToggle != 0 ? 0 : 1;
     b.shield = 1;
     FreeBossEffect(b);
+    // The hit ends the attack; the next one fires afresh.
+    b.onceFlag = 0;
   }
   if (b.x < -99 && b.animation != 1) {
     StartBossAnimation(b, 1);

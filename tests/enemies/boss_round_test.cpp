@@ -523,4 +523,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BeatenCase{"Boss6DeathAfterItVanished", 6, 3, 5}),
     [](const ::testing::TestParamInfo<BeatenCase>& info) { return std::string(info.param.name); });
 
+// A hit ends boss 2's attack: after a hit in its suction, its next attack,
+// the shot, fires.
+TEST_F(BossRoundTest, Boss2ShotAfterAHitInItsSuctionFires) {
+  Anim(4, {12, 13, 14, 0});
+  Anim(6, {5, 6});
+  Anim(2, {7, 8, 9});
+  Player().x = 300;
+  Player().y = 300;
+  const int b = AddBoss(2, 580, 300, 4);
+  boss2Script.attackToggle = 1;  // the suction was its choice
+  E(b).animCounter = 3;
+  ASSERT_TRUE(RunUntil([&] { return E(b).linkedEffect != -1; }, 10)) << "the suction's effect is out";
+  ShootBoss(b);
+  ClearShots();
+  ASSERT_EQ(E(b).state, kStateHit);
+  BossFrame();
+  ASSERT_EQ(E(b).animation, 6);
+  // It charges off, walks back in behind, waits, comes back and shoots.
+  ASSERT_TRUE(RunUntil([&] { return E(b).animation == 2; }, 2000));
+  ASSERT_TRUE(RunUntil([&] { return E(b).animation != 2; }, 20));
+  EXPECT_EQ(ShotsOfKind(29), 1) << "the shot fired in its first loop";
+}
+
 }  // namespace
