@@ -149,6 +149,10 @@ function(pelumia_end_to_end)
                      ${CMAKE_CURRENT_BINARY_DIR}/e2e/${name} ${tree})
     set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e_demo_tree)
   endforeach()
+  # The long run plays two whole games (23,000 frames): 166 s beside the other
+  # end-to-end tests on a loaded machine, too near the 300 s that ./test gives
+  # every test.
+  set_tests_properties(e2e.long_run PROPERTIES TIMEOUT 900)
 endfunction()
 
 # bench/*.cpp -> Google Benchmark programs bench_<name>.
