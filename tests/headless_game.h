@@ -22,6 +22,7 @@
 #include "platform/input.h"
 #include "platform/script.h"
 #include "platform/window.h"
+#include "headless_platform.h"
 #include "scoped_temp_dir.h"
 
 namespace headless_game {
@@ -143,7 +144,8 @@ inline std::vector<std::string> MessageBoxTexts() {
 }
 
 // A started game (window, device, input, sound) over the tree WriteTree()
-// writes in a fresh folder, with empty audio and message-box logs.
+// writes in a fresh folder, on a fresh headless platform, with empty audio and
+// message-box logs. The game's own shutdown ends it.
 class HeadlessGameTest : public ::testing::Test {
  protected:
   virtual void WriteTree() = 0;
@@ -157,6 +159,7 @@ class HeadlessGameTest : public ::testing::Test {
   }
   void TearDown() override { ShutdownGame(); }
 
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
 };
 

@@ -1,6 +1,6 @@
-// The headless display every drawing test starts from: the headless backend
-// with fresh window and display state, in a temporary working folder. TearDown
-// frees whatever surfaces, device and main window the test made.
+// The headless display every drawing test starts from: a fresh headless
+// platform, in a temporary working folder. TearDown frees whatever surfaces,
+// device and main window the test made.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "graphics/graphics_globals.h"
+#include "headless_platform.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -15,12 +16,7 @@
 
 class HeadlessScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    plat::SelectBackend(plat::Backend::Headless);
-    plat::headless::ResetWindowState();
-    plat::headless::ResetDisplayState();
-    folder = std::make_unique<ScopedTempDir>();
-  }
+  void SetUp() override { folder = std::make_unique<ScopedTempDir>(); }
 
   void TearDown() override {
     DeleteSurfaces();
@@ -35,5 +31,6 @@ class HeadlessScreenTest : public ::testing::Test {
 
   static intptr_t Proc(const plat::Message& m) { return plat::DefaultWindowProc(m); }
 
+  FreshHeadlessPlatform platform;
   std::unique_ptr<ScopedTempDir> folder;
 };

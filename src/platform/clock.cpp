@@ -119,6 +119,7 @@ namespace headless {
 void SetClock(uint32_t nowMs) { virtualNow.store(nowMs); }
 
 void SetClockStep(uint32_t msPerRead) { virtualStep.store(msPerRead); }
+uint32_t ClockStep() { return virtualStep.load(); }
 
 void SetCalendar(const CalendarTime& local, const CalendarTime& utc) {
   std::lock_guard lock(calendarMutex);

@@ -33,6 +33,7 @@ namespace headless {
 // Virtual clock controls (headless backend only).
 void SetClock(uint32_t nowMs);
 void SetClockStep(uint32_t msPerRead);
+uint32_t ClockStep();
 void SetCalendar(const CalendarTime& local, const CalendarTime& utc);
 // The wall clock stands still at utc (its day of week is worked out), in a
 // zone without offset. False, changing nothing, for a day or time that does

@@ -21,6 +21,7 @@
 #include "enemies/enemy_frame.h"
 #include "enemies/gunners.h"
 #include "enemies/risers.h"
+#include "headless_platform.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -240,6 +241,7 @@ class EnemyTest : public ::testing::Test {
 
   void AdvanceMs(uint32_t ms) { plat::headless::SetClock(plat::NowMs() + ms); }
 
+  FreshHeadlessPlatform platform_;  // puts the clock step back
   ScopedTempDir folder_;
   SpriteSet bodySprites_;
   AnimationSet bodyAnimations_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "headless_platform.h"
 #include "input/game_actions.h"
 #include "input/key_latches.h"
 #include "platform/clock.h"
@@ -142,6 +143,8 @@ class PlayerTest : public ::testing::Test {
       UpdatePlayerSideView(0);
     }
   }
+
+  FreshHeadlessPlatform platform;  // puts the clock step back
 };
 
 // Counts of the live effects of a type and live shots of a kind.
