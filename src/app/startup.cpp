@@ -122,4 +122,8 @@ void ShutdownGame() {
   FreeInterfaceSprites();
   if (fullScreen == 0) plat::ShowCursor(false);
   ReleaseGraphics();
+  // The window goes last, so that a start after this one finds none. Its
+  // destroy handler runs this once more, with everything above released
+  // already, and gives the desktop mode back.
+  if (mainWindow != nullptr) plat::DestroyMainWindow();
 }

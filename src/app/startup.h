@@ -3,6 +3,8 @@
 #include <cstdint>
 
 int32_t InitGame(int32_t width, int32_t height, int32_t bpp);
+// Releases everything InitGame set up, the main window last; safe to run
+// again, and after a start that stopped part way.
 void ShutdownGame();
 int32_t ReadExecSettings();
 int32_t CreateMainWindow(int32_t width, int32_t height, int32_t bpp);

@@ -22,13 +22,11 @@ int32_t WinMain() {
   if (InitGame(640, 480, 16) == 0 || LoadCommonResources(1, 1) == 0) {
     // A start that stops part way releases what it had set up.
     ShutdownGame();
-    if (mainWindow != nullptr) plat::DestroyMainWindow();
     winMainEnd = WinMainEnd::StartupFailed;
     return 0;
   }
   RunSceneMachine(GameScenes(), SceneLogoMovie);
   ShutdownGame();
-  if (mainWindow != nullptr) plat::DestroyMainWindow();
   winMainEnd = WinMainEnd::Normal;
   return 1;
 }
@@ -41,8 +39,9 @@ void ShutdownAndRestoreDisplay() {
 intptr_t MainWndProc(const plat::Message& message) {
   switch (message.id) {
     case plat::MessageId::Destroy:
-      ShutdownAndRestoreDisplay();
+      // Forgotten first: the shutdown below must not destroy it again.
       mainWindow = nullptr;
+      ShutdownAndRestoreDisplay();
       plat::PostQuitMessage(0);
       break;
     case plat::MessageId::Move:

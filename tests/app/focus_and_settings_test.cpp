@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "graphics/graphics_device.h"
 #include "graphics/graphics_globals.h"
+#include "headless_platform.h"
 #include "input/game_actions.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -52,12 +53,9 @@ class ShellTest : public ::testing::Test {
     WriteFile("Data/Ini/Pelumia.ini", "[EXEC]\nfullmode " + std::to_string(fullMode) + "\n");
     ASSERT_EQ(InitGame(640, 480, 16), 1);
   }
-  void TearDown() override {
-    ShutdownGame();
-    if (mainWindow != nullptr) plat::DestroyMainWindow();
-    plat::headless::ResetInputDevices();
-  }
+  void TearDown() override { ShutdownGame(); }
   static void Send(plat::MessageId id) { MainWndProc(plat::Message{id, 0, 0}); }
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
 };
 
@@ -140,7 +138,6 @@ TEST_F(ShellTest, AChosenDeviceThatIsMissingFallsBackToTheKeyboardAndIsSaved) {
     EXPECT_EQ(joystickMode, 0) << c.name;
     EXPECT_EQ(ReadFile("game.cfg"), Settings(c.expectedMode)) << c.name;
     ShutdownGame();
-    if (mainWindow != nullptr) plat::DestroyMainWindow();
   }
 }
 
@@ -167,7 +164,6 @@ TEST_F(ShellTest, SettingsOutsideTheirRangesAreReadAsTheNearestValidValue) {
               Le32(c.expectedMusic) + Le32(0) + Le32(c.expectedSound) + Le32(0) + Le32(c.expectedMode))
         << c.name;
     ShutdownGame();
-    if (mainWindow != nullptr) plat::DestroyMainWindow();
   }
 }
 
@@ -181,7 +177,7 @@ TEST_F(ShellTest, AJoystickThatIsThereIsKeptAndPolled) {
   EXPECT_EQ(ReadFile("game.cfg"), Settings(2));
 }
 
-TEST_F(ShellTest, ShutdownRunsAgainWithoutHarm) {
+TEST_F(ShellTest, ShutdownRunsAgainWithoutHarmAndTheGameStartsAgain) {
   Start(1);
   ShutdownGame();
   EXPECT_EQ(renderTarget, nullptr);
@@ -189,10 +185,15 @@ TEST_F(ShellTest, ShutdownRunsAgainWithoutHarm) {
   EXPECT_EQ(graphicsDevice, nullptr);
   EXPECT_EQ(surfacesCreated, 0);
   EXPECT_EQ(appActive, 1);
-  ShutdownGame();
-  plat::DestroyMainWindow();
   EXPECT_EQ(mainWindow, nullptr);
+  EXPECT_FALSE(plat::HasMainWindow());
   ShutdownGame();
+  ShutdownGame();
+  // Nothing of the first start is left in the way of a second one.
+  Start(0);
+  EXPECT_NE(mainWindow, nullptr);
+  EXPECT_NE(renderTarget, nullptr);
+  EXPECT_GT(hudSprites.GetCount(), 0);
 }
 
 }  // namespace

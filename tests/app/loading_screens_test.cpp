@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "headless_platform.h"
 #include "round/run_state.h"
 #include "scoped_temp_dir.h"
 #include "shell/common_resources.h"
@@ -52,7 +53,6 @@ class StartedGame : public ::testing::Test {
   void TearDown() override {
     ReleaseCommonResources();
     ShutdownGame();
-    if (mainWindow != nullptr) plat::DestroyMainWindow();
   }
   const plat::headless::CapturedFrame& LastFrame() {
     const plat::headless::CapturedFrame* frame = plat::headless::LastPresentedFrame();
@@ -63,6 +63,7 @@ class StartedGame : public ::testing::Test {
     }
     return *frame;
   }
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
 };
 
@@ -256,6 +257,7 @@ TEST(InterfaceSprites, TheListMustNameASafeSpriteFile) {
 }
 
 TEST(StartUpFailures, AMissingWarningSetStopsTheStart) {
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
   startup_tree::WriteAll();
   WriteText("Data/Ini/Pelumia.ini", "[EXEC]\nfullmode 0\n");
@@ -284,6 +286,7 @@ TEST(StartUpFailures, APelumiaIniWithoutItsExecSectionIsNotTheGames) {
 }
 
 TEST(StartUpFailures, AMissingStatusBarSetStopsTheStart) {
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
   startup_tree::WriteAll();
   WriteText("Data/Ini/Pelumia.ini", "[EXEC]\nfullmode 0\n");

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/win_main.h"
 #include "core/app_state.h"
+#include "headless_platform.h"
 #include "platform/files.h"
 #include "platform/script.h"
 #include "platform/window.h"
@@ -41,6 +42,7 @@ class WinMainTest : public ::testing::Test {
     WriteFile("Data/Ini/Pelumia.ini", "[EXEC]\nfullmode 0\nnumstage 5\n");
     startup_tree::WriteAll();
   }
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
 };
 
@@ -66,6 +68,7 @@ TEST_F(WinMainTest, TheWatchdogEndsARunThatIsNeverClosed) {
 }
 
 TEST(WinMainStartup, WithoutTheStartUpSettingsTheProgramEnds) {
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
   EXPECT_EQ(WinMain(), 0);
   EXPECT_EQ(winMainEnd, WinMainEnd::StartupFailed);
