@@ -213,8 +213,16 @@ void ResetInput() {
   ClearKeyLatches();
   ResetMouseState();
   ClearJoyLatches();
+  someInput = 0;
   std::memset(actionHeld, 0, sizeof actionHeld);
   std::memset(actionPressed, 0, sizeof actionPressed);
+  // The words the player code reads, down to the attack's time stamps: a key
+  // let go while the window was away must not stay held until the next key
+  // event. The next pass sets them again from what is still down.
+  upHeld = downHeld = leftHeld = rightHeld = 0;
+  jumpHeld = 0;
+  attackHeld = attackHeldForShot = attackShotTaken = 0;
+  attackPressTime = attackPressStamp = attackReleaseTime = 0;
 }
 
 void ClearAllPresses() {

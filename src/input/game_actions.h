@@ -67,6 +67,8 @@ void ShutdownInput(plat::WindowHandle hwnd);
 // Ends the threads of the old mode and starts those of the new one; the mask
 // as InitInput. Flags and the merge mode are left as they are.
 uint32_t SetControlMode(int controlMode);
+// Forgets every input: the key, button and joystick latches, the action
+// flags, the held words and the attack's stamps, as if nothing were down.
 void ResetInput();
 void ClearAllPresses();
 uint8_t IsActionHeld(int action);

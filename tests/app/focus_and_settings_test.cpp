@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "graphics/graphics_globals.h"
 #include "headless_platform.h"
 #include "input/game_actions.h"
+#include "input/key_latches.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -84,6 +86,43 @@ TEST_F(ShellTest, FullScreenFocusLossReleasesAndRegainRestores) {
   for (int action = ActionUp; action <= ActionCancel; ++action) {
     EXPECT_EQ(IsActionHeld(action), 0) << action;
     EXPECT_EQ(WasActionPressed(action), 0) << action;
+  }
+}
+
+// Inputs held when the window loses the focus and let go in another window
+// are not held when it comes back, in the words the player code reads either.
+TEST_F(ShellTest, InputLetGoWhileTheWindowIsAwayIsNotHeldWhenItComesBack) {
+  struct Case {
+    const char* name;
+    int32_t controlMode;
+    std::vector<int> keys;
+    std::vector<int> buttons;
+  };
+  const Case cases[] = {
+      {"keyboard", 0, {kScanUp, kScanDown, kScanLeft, kScanRight, kScanLeftAlt, kScanLeftCtrl}, {}},
+      {"mouse", 1, {kScanUp, kScanRight}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("game.cfg", Settings(c.controlMode));
+    Start(0);
+    ASSERT_EQ(gameSettings.controlMode, c.controlMode);
+    for (int key : c.keys) plat::headless::PressKey(key, true);
+    for (int button : c.buttons) plat::headless::PressMouseButton(button, true);
+    ASSERT_EQ(attackHeld + jumpHeld + upHeld + rightHeld, 4u) << "held before the focus goes";
+
+    Send(plat::MessageId::KillFocus);
+    for (int key : c.keys) plat::headless::PressKey(key, false);
+    for (int button : c.buttons) plat::headless::PressMouseButton(button, false);
+    Send(plat::MessageId::SetFocus);
+
+    for (int action = ActionUp; action <= ActionCancel; ++action) EXPECT_EQ(IsActionHeld(action), 0) << action;
+    for (const uint32_t word : {upHeld, downHeld, leftHeld, rightHeld, attackHeld, attackHeldForShot, jumpHeld,
+                                attackPressTime, attackPressStamp}) {
+      EXPECT_EQ(word, 0u);
+    }
+    EXPECT_EQ(someInput, 0u);
+    ShutdownGame();
   }
 }
 

@@ -114,13 +114,20 @@ TEST_F(InputTest, HeldWordsFollowTheActions) {
   EXPECT_EQ(attackHeld, 1u);
   EXPECT_EQ(attackHeldForShot, 1u);
   EXPECT_EQ(jumpHeld, 1u);
-  // A reset clears the action flags but leaves the words to the next pass.
+  // A reset clears the flags and the words alike; the next pass sets the
+  // words again from the keys that are still down.
   ResetInput();
   EXPECT_EQ(IsActionHeld(ActionUp), 0);
-  EXPECT_EQ(upHeld, 1u);
+  for (const uint32_t word : {upHeld, leftHeld, attackHeld, attackHeldForShot, jumpHeld, attackPressTime,
+                              attackPressStamp}) {
+    EXPECT_EQ(word, 0u);
+  }
+  EXPECT_EQ(someInput, 0u);
   Key(kScanUp, false);
   EXPECT_EQ(upHeld, 0u);
   EXPECT_EQ(leftHeld, 1u);
+  EXPECT_EQ(jumpHeld, 1u);
+  EXPECT_EQ(someInput, 1u);
 }
 
 TEST_F(InputTest, LeftButtonPressesAttackOncePerPress) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "headless_platform.h"
 #include "input/game_actions.h"
 #include "input/input_devices.h"
 #include "input/key_latches.h"
@@ -27,15 +28,9 @@ inline intptr_t TestWindowProc(const plat::Message& message) {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(plat::SelectBackend(plat::Backend::Headless));
-    plat::headless::ResetInputDevices();
     // Fresh latches, for runs of several tests in one process.
     ResetInput();
     std::memset(keyState, 0, sizeof keyState);
-    upHeld = downHeld = leftHeld = rightHeld = jumpHeld = 0;
-    attackHeld = attackHeldForShot = attackShotTaken = 0;
-    attackPressTime = attackPressStamp = attackReleaseTime = 0;
-    someInput = 0;
     mouseMoved = 0;
     mouseRingIndex = 0;
     for (MouseSample& sample : mouseRing) sample = MouseSample{};
@@ -80,6 +75,8 @@ class InputTest : public ::testing::Test {
       plat::SleepMs(16);
     }
   }
+
+  FreshHeadlessPlatform platform;
 };
 
 // "1,5,8" style list of the actions held now.
