@@ -66,9 +66,9 @@ class NotRegularFiles : public ::testing::TestWithParam<Stand> {
   void TearDown() override {
     ReleaseCommonResources();
     ShutdownGame();
-    if (mainWindow != nullptr) plat::DestroyMainWindow();
   }
   static std::vector<std::string> Boxes() { return headless_game::MessageBoxTexts(); }
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
 };
 

@@ -60,9 +60,9 @@ class SettingsFile : public ::testing::Test {
   }
   void Stop() {
     ShutdownGame();
-    if (mainWindow != nullptr) plat::DestroyMainWindow();
   }
   void TearDown() override { Stop(); }
+  FreshHeadlessPlatform platform;
   ScopedTempDir temp;
 };
 

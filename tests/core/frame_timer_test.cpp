@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "headless_platform.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 
@@ -13,12 +14,9 @@ namespace {
 // stands still until the test moves it.
 class FrameTimerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(plat::SelectBackend(plat::Backend::Headless));
-    plat::headless::SetClockStep(0);
-  }
-  void TearDown() override { plat::headless::SetClockStep(1); }
+  void SetUp() override { plat::headless::SetClockStep(0); }
   static void At(uint32_t ms) { plat::headless::SetClock(ms); }
+  FreshHeadlessPlatform platform;
 };
 
 TEST_F(FrameTimerTest, TickReportsAFrameOnlyAfterMoreThanTheInterval) {

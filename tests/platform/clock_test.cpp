@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "headless_platform.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/script.h"
@@ -10,6 +11,7 @@ namespace {
 
 TEST(VirtualClock, AdvancesOnEveryReadAndJumpsOnSleep) {
   ASSERT_TRUE(plat::IsHeadless());
+  FreshHeadlessPlatform platform;
   plat::headless::SetClock(100);
   plat::headless::SetClockStep(2);
   EXPECT_EQ(plat::NowMs(), 102u);
@@ -19,6 +21,7 @@ TEST(VirtualClock, AdvancesOnEveryReadAndJumpsOnSleep) {
 }
 
 TEST(VirtualClock, WrapsAtTwoToTheThirtyTwo) {
+  FreshHeadlessPlatform platform;
   plat::headless::SetClock(0xFFFFFFFEu);
   plat::headless::SetClockStep(1);
   EXPECT_EQ(plat::NowMs(), 0xFFFFFFFFu);

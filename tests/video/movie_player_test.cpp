@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "datafiles/avi_writer.h"
 #include "graphics/graphics_globals.h"
+#include "headless_platform.h"
 #include "input/game_actions.h"
 #include "input/mouse_state.h"
 #include "movie_fixture.h"
@@ -53,15 +54,8 @@ bool MovieModuleMapped() {
 class MoviePlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(plat::SelectBackend(plat::Backend::Headless));
-    plat::headless::ResetWindowState();
-    plat::headless::ResetDisplayState();
-    plat::headless::ResetInputDevices();
     plat::headless::RegisterInputVerbs();
-    plat::headless::ClearScript();
     plat::headless::ClearMovieFaults();
-    plat::headless::ClearMessageBoxes();
-    plat::headless::ClearAudioLog();
     plat::headless::SetClockStep(0);
     plat::headless::SetClock(50000);
     folder = std::make_unique<ScopedTempDir>();
@@ -127,6 +121,7 @@ class MoviePlayerTest : public ::testing::Test {
     return frame->pixels[static_cast<size_t>(y) * frame->width + x];
   }
 
+  FreshHeadlessPlatform platform;
   std::unique_ptr<ScopedTempDir> folder;
 };
 
