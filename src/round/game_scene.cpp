@@ -4,6 +4,7 @@
 #include "core/load_error.h"
 #include "platform/window.h"
 #include "round/round_load.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "shell/scene_codes.h"
@@ -20,6 +21,7 @@ int32_t GameScene(int32_t entryScene) {
       case SceneEnding:
         return s;
       case SceneGameLoaded:
+        StartLoadedGame();
         s = SceneStageStart;
         break;
       case SceneGameOver:

@@ -171,6 +171,15 @@ void ResetRunValues() {
 
 }  // namespace
 
+void StartLoadedGame() {
+  const bool played = bossRunScript.introStarted == kBossRunIntroDone && bossRunScript.returnPending == 0;
+  if (played) return;
+  runValues.bossRun = 0;
+  runValues.skipIntros = 0;
+  runValues.bossRunStage = 1;
+  bossRunScript = BossRunScript{};
+}
+
 void ResetRunState() {
   ResetRunValues();
   ResetRunBelongings();

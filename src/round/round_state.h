@@ -37,6 +37,12 @@ void ResetRunState();
 // 0 until start-up reads the stage count into it.
 void ResetProgramState();
 
+// A game loaded from a save (its record came from the save, its objects come
+// with its round): a boss run under way ends with the game it belonged to,
+// so the loaded game plays as saved, and plays the boss run when it reaches
+// stage 7 round 3. A boss run played to its end stays played.
+void StartLoadedGame();
+
 // What a game over takes from the run (the continue record then gives back
 // stage, round, lives, keys, HP and weapon level): the carried HP and weapon
 // level, keys, door keys, stocks, score and coins; the maximum HP is 300 again.

@@ -10,9 +10,11 @@
 #include "app/scenes.h"
 #include "frontend/save_menu.h"
 #include "platform/files.h"
+#include "player/walk_in.h"
 #include "round/game_scene.h"
 #include "round/pools.h"
 #include "round/round_end.h"
+#include "round/round_loop.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "roundcore_fixture.h"
@@ -274,6 +276,48 @@ TEST_F(InGameScenesTest, LoadRoundWritesTheContinueRecord) {
     EXPECT_EQ(headless_game::MessageBoxTexts(), std::vector<std::string>{"Load save data failed !!!"});
     UnloadRound();
   }
+}
+
+// A save chosen in the pause menu during the boss run is played as saved: the
+// boss run ends with the game it belonged to, and the loaded round, once won,
+// leads on to the loaded stage's next round, not to the boss run's next boss.
+TEST_F(InGameScenesTest, ASaveLoadedDuringTheBossRunPlaysAsSaved) {
+  ASSERT_TRUE(plat::MakeFolder("Save"));
+  // The boss run is at the fourth stage's boss.
+  runValues.bossRun = 1;
+  runValues.skipIntros = 1;
+  runValues.bossRunStage = 4;
+  bossRunScript.introStarted = kBossRunIntroDone;
+  bossRunScript.returnPending = 1;
+  // The menu copied in the save's record: stage 1 round 1.
+  runState.stage = 1;
+  runState.round = 1;
+  runState.roundCount = 2;
+  roundScenes.stageStartScene = [] {
+    calls.push_back("stage start");
+    return int32_t{SceneLoadRound};
+  };
+  roundScenes.roundLoadingScene = [] {
+    calls.push_back("loading screen");
+    return int32_t{SceneDone};
+  };
+  roundScenes.loadRoundScene = [] {
+    if (StartRound() != SceneDone) return int32_t{SceneLoadFailed};
+    stageRenderer = nullptr;
+    return int32_t{ScenePlayRound};
+  };
+  // The round is played, and won on its first frame.
+  roundScenes.playRoundScene = PlayRoundScene;
+  roundFrameSteps.dispatchHandlers = [] { roundCleared = 1; };
+  roundScenes.roundClearedScene = [] {
+    calls.push_back("won, on to " + std::to_string(runState.stage) + "-" + std::to_string(runState.round));
+    return int32_t{SceneQuit};
+  };
+  EXPECT_EQ(GameScene(SceneGameLoaded), SceneQuit);
+  EXPECT_EQ(calls, (std::vector<std::string>{"stage start", "loading screen", "still? 2 1 1", "won, on to 1-1"}));
+  // Its own boss run starts from its beginning at stage 7 round 3.
+  EXPECT_EQ(runValues.bossRunStage, 1);
+  EXPECT_EQ(bossRunScript.introStarted, 0);
 }
 
 // A continue record that cannot be written ("Save" is a regular file, so no
