@@ -1,8 +1,9 @@
 // Whole round frames: the real round loop, headless, on the demo tree.
 //
 // The demo tree is written by the demodata program of this build into a
-// temporary folder; the game is started headless in it and round 1 of stage 1
-// is loaded and played by PlayRoundScene, three ways:
+// temporary folder; the game is started headless in it as the game's own
+// start does it (the hero's, items' and effects' pictures loaded once), and
+// round 1 of stage 1 is loaded and played by PlayRoundScene, three ways:
 //
 //   plain  the round as the demo tree has it, the player standing still;
 //   busy   the same round with 150 enemies (brawlers and gunners, spread over
@@ -14,7 +15,8 @@
 //          play, pressed by the headless input script: a step right, ten
 //          quick shots, attack held until the charge shot goes, over and
 //          over. Shots, hits, explosions and drops fill the screen; each run
-//          prints how many it saw, the enemies beaten and what was picked up.
+//          prints how many it saw, the enemies beaten and the items the
+//          player picked up.
 //
 // In busy and fight the player's hit points are topped up every frame, so
 // that the round goes on for the whole run. The crowds are placed from the
@@ -60,12 +62,14 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/window.h"
+#include "round/frame_dispatch.h"
 #include "round/game_scene.h"
 #include "round/items.h"
 #include "round/pools.h"
 #include "round/round_load.h"
 #include "round/round_loop.h"
 #include "round/run_state.h"
+#include "shell/common_resources.h"
 
 #ifndef PELUMIA_DEMODATA
 #error "PELUMIA_DEMODATA must name the demodata program"
@@ -249,22 +253,17 @@ double FrameCopyMicros() {
 
 enum class Play { kStill, kStillTopUp, kFight };
 
-// Enemies standing, score and things picked up (coins, keys, items), where
-// the timed frames start and end.
+// Enemies standing and score, where the timed frames start and end.
 struct Tally {
   int enemiesStanding = 0;
   int32_t score = 0;
-  int32_t carried = 0;
 };
-
-Tally CurrentTally();
 
 Tally CurrentTally() {
   Tally t;
   for (int32_t i = 1; i < std::min(roundObjectCount, kRoundPoolSize); ++i)
     t.enemiesStanding += roundPool[i].active != 0 && roundPool[i].hp > 0;
   t.score = runState.score;
-  t.carried = runState.coins + runState.keyA + runState.keyB + runState.keyC + runState.doorKeys + runState.itemTotal;
   return t;
 }
 
@@ -279,6 +278,7 @@ struct RunState {
   long long shots = 0;    // shots in flight, summed likewise
   long long effects = 0;  // effects playing (hits, explosions, glows), summed likewise
   long long drops = 0;    // what beaten enemies dropped, lying or flying, summed likewise
+  int pickedUp = 0;       // items the player picked up in the timed frames
   Tally startScore, endScore;
   std::vector<uint16_t>* dumpTo = nullptr;
 };
@@ -289,6 +289,21 @@ int OnScreen(const GameObject* pool, int32_t first, int32_t end) {
   int n = 0;
   for (int32_t i = first; i < end; ++i) n += pool[i].active != 0 && pool[i].rect.right > 0 && pool[i].rect.left < kWidth;
   return n;
+}
+
+bool TimedFrame() { return run.frames > kWarmUpFrames && run.frames <= kWarmUpFrames + run.timedFrames; }
+
+// The player's handler of the round, wrapped to count pickups: an item other
+// than a locked box that the handler takes out of the pool was picked up (the
+// handler's pool timer removes only opened boxes).
+ObjectHandler playerHandler = nullptr;
+
+void CountingPlayerHandler(int32_t index) {
+  bool before[kItemPoolSize];
+  for (int i = 0; i < kItemPoolSize; ++i) before[i] = itemPool[i].active != 0 && itemPool[i].kind != kItemBox;
+  playerHandler(index);
+  if (!TimedFrame()) return;
+  for (int i = 0; i < kItemPoolSize; ++i) run.pickedUp += before[i] && itemPool[i].active == 0;
 }
 
 int Active(const GameObject* pool, int32_t count) {
@@ -305,8 +320,7 @@ void TimedPlayerControl() {
   if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.cpuEnd = CpuMicros();
   if (run.frames == kWarmUpFrames + 1) run.startScore = CurrentTally();
   if (run.frames == kWarmUpFrames + run.timedFrames + 1) run.endScore = CurrentTally();
-  const bool timed = run.frames > kWarmUpFrames && run.frames <= kWarmUpFrames + run.timedFrames;
-  if (timed) {
+  if (TimedFrame()) {
     run.shown += OnScreen(roundPool, 1, std::min(roundObjectCount, kRoundPoolSize)) +
                  OnScreen(itemPool, 0, kItemPoolSize);
     run.shots += Active(projectilePool, kProjectilePoolSize);
@@ -323,6 +337,11 @@ void TimedPlayerControl() {
     if (extra) run.excluded += CpuMicros() - t0;
   }
   if (run.play != Play::kStill) roundPool[0].hp = kPlayerHp;
+  // The round installs its handlers at its start and after a death.
+  if (ObjectHandlerTable[kKindPlayer] != CountingPlayerHandler) {
+    playerHandler = ObjectHandlerTable[kKindPlayer];
+    ObjectHandlerTable[kKindPlayer] = CountingPlayerHandler;
+  }
   DefaultRoundFrameSteps().playerControl();
 }
 
@@ -344,6 +363,12 @@ double PlayRound(Play play, int frames, std::vector<uint16_t>* dumpTo) {
   runValues.carriedWeaponLevel = play == Play::kFight ? 2 : 0;
   if (StartRound() != 28) {
     std::fprintf(stderr, "bench_frame: the round did not load\n");
+    std::exit(1);
+  }
+  // Without its picture the player is a point: nothing would be drawn for it
+  // and nothing it walks over touched.
+  if (roundPool[0].GetFrameWidth() <= 0) {
+    std::fprintf(stderr, "bench_frame: the player has no picture\n");
     std::exit(1);
   }
   const uint32_t first = plat::FrameCount();
@@ -439,7 +464,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::headless::RegisterInputVerbs();
-  if (InitGame(kWidth, kHeight, 16) != 1) {
+  // As the game starts: the hero, item and effect pictures are loaded once
+  // for the whole program.
+  if (InitGame(kWidth, kHeight, 16) != 1 || LoadCommonResources(1, 1) != 1) {
     std::fprintf(stderr, "bench_frame: the game did not start\n");
     return 1;
   }
@@ -458,12 +485,12 @@ int main(int argc, char** argv) {
     const char* name;
     Play play;
     const std::string* ini;
-    std::vector<double> frameMeans, copyMedians, ratios;
+    std::vector<double> frameMeans, copyMedians, ratios, beaten, pickedUp;
     std::vector<uint16_t> frames;
   };
-  Case cases[] = {{"plain", Play::kStill, &demoIni, {}, {}, {}, {}},
-                  {"busy", Play::kStillTopUp, &busyIni, {}, {}, {}, {}},
-                  {"fight", Play::kFight, &fightIni, {}, {}, {}, {}}};
+  Case cases[] = {{"plain", Play::kStill, &demoIni, {}, {}, {}, {}, {}, {}},
+                  {"busy", Play::kStillTopUp, &busyIni, {}, {}, {}, {}, {}, {}},
+                  {"fight", Play::kFight, &fightIni, {}, {}, {}, {}, {}, {}}};
   for (int r = 0; r < args.runs; ++r) {
     for (Case& c : cases) {
       if (!WriteText(kRoundIni, *c.ini)) return 1;
@@ -473,24 +500,29 @@ int main(int argc, char** argv) {
       c.frameMeans.push_back(frame);
       c.copyMedians.push_back(copy);
       c.ratios.push_back(copy > 0 ? frame / copy : 0);
+      c.beaten.push_back(run.startScore.enemiesStanding - run.endScore.enemiesStanding);
+      c.pickedUp.push_back(run.pickedUp);
       std::printf("run %d %-5s: %d frames, on screen %.1f enemies and items, %.1f shots, %.1f effects, %.1f drops; "
-                  "%d enemies beaten, score +%d, %d things picked up; %.1f us a frame, frame copy %.2f us, ratio %.1f\n",
+                  "%d enemies beaten, score +%d, %d items picked up; %.1f us a frame, frame copy %.2f us, ratio %.1f\n",
                   r + 1, c.name, args.frames, static_cast<double>(run.shown) / args.frames,
                   static_cast<double>(run.shots) / args.frames, static_cast<double>(run.effects) / args.frames,
                   static_cast<double>(run.drops) / args.frames,
                   run.startScore.enemiesStanding - run.endScore.enemiesStanding,
-                  run.endScore.score - run.startScore.score, run.endScore.carried - run.startScore.carried, frame, copy,
+                  run.endScore.score - run.startScore.score, run.pickedUp, frame, copy,
                   c.ratios.back());
     }
   }
+  ReleaseCommonResources();
   ShutdownGame();
   if (chdir("/") == 0) std::filesystem::remove_all(folder);
 
   std::printf("\nmedians of %d runs (frame copy: 640 x 480 16-bit pixels, memcpy, timed between the frames)\n",
               args.runs);
   for (const Case& c : cases) {
-    std::printf("%-5s round frame: %.1f us, frame copy %.2f us, ratio %.1f frame copies\n", c.name,
-                Median(c.frameMeans), Median(c.copyMedians), Median(c.ratios));
+    std::printf("%-5s round frame: %.1f us, frame copy %.2f us, ratio %.1f frame copies; %.0f enemies beaten, "
+                "%.0f items picked up\n",
+                c.name, Median(c.frameMeans), Median(c.copyMedians), Median(c.ratios), Median(c.beaten),
+                Median(c.pickedUp));
   }
   std::printf("(goal: a fight frame costs at most 12 frame copies)\n");
   for (const Case& c : cases) std::printf("summary frame/%s:frame-copies %.1f\n", c.name, Median(c.ratios));
