@@ -77,8 +77,13 @@ struct Scene {
       seed = seed * 1103515245u + 12345u;
       return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
     };
-    for (int i = 0; i < kSprites; ++i)
-      places.emplace_back(next(kTargetWidth + kSide) - kSide / 2 - 16, next(kTargetHeight + kSide) - kSide / 2 - 16);
+    // x first, then y: as two statements, since the order in which the
+    // arguments of one call are worked out differs between compilers.
+    for (int i = 0; i < kSprites; ++i) {
+      const int x = next(kTargetWidth + kSide) - kSide / 2 - 16;
+      const int y = next(kTargetHeight + kSide) - kSide / 2 - 16;
+      places.emplace_back(x, y);
+    }
 
     sdlTarget = SDL_CreateRGBSurfaceWithFormat(0, kTargetWidth, kTargetHeight, 16, SDL_PIXELFORMAT_RGB565);
     for (const SprPicture& p : file.pictures) {
