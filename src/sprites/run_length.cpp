@@ -109,20 +109,19 @@ inline void CopyRowUnclipped(uint8_t* dst, const uint8_t* p) {
 #define RLE_WIDE [[gnu::target("avx512f,avx512bw,avx512vl,bmi2")]]
 
 // The walk reads each row's runs one after the other, every run header found
-// from the one before, so a row whose data is not in the cache stalls it. The
-// row table gives the rows ahead without that wait: they are fetched a few
-// rows early. The prefetch is written as the instruction itself: g++ 12 drops
-// a __builtin_prefetch whose address is loaded in the loop that uses it (it
-// left none in these walks).
-constexpr int64_t kPrefetchRows = 4;
+// from the one before, so a row whose data is not in the cache stalls it. An
+// image's rows lie one after the other in memory, so the rows a few ahead are
+// fetched by address: kPrefetchBytes past the start of the row being drawn.
+// This keeps the fetch off the row table's loads: fetching rows[r + 4] and
+// rows[r + 4] + 64 through the table instead took 58.5 against 54.3 us (g++
+// -O2) and 45.7 against 44.7 us (clang -O3) on the sprite benchmark's scene,
+// medians of 15 interleaved runs side by side. The prefetch is written as the
+// instruction itself, its distance as the displacement: g++ 12 drops a
+// __builtin_prefetch whose address is loaded in the loop that uses it, and no
+// pointer past the image is ever formed (a prefetch past it does not fault).
+constexpr int64_t kPrefetchBytes = 4 * 64;
 
-inline void Prefetch(const uint8_t* p) { asm volatile("prefetcht0 %0" : : "m"(*p)); }
-
-inline void PrefetchRow(const uint8_t* const* rows, int64_t r, int64_t count) {
-  if (r >= count) return;
-  Prefetch(rows[r]);
-  Prefetch(rows[r] + 64);
-}
+inline void PrefetchAhead(const uint8_t* p) { asm volatile("prefetcht0 %c1(%0)" : : "r"(p), "i"(kPrefetchBytes)); }
 
 RLE_WIDE inline void CopySpanWide(uint8_t* d, const uint8_t* s, uint32_t pixels) {
   while (pixels > 32) {
@@ -138,10 +137,9 @@ RLE_WIDE inline void CopySpanWide(uint8_t* d, const uint8_t* s, uint32_t pixels)
 // count rows, the first written at dst (the picture's left column), every
 // row wholly inside the clip area.
 RLE_WIDE void CopyRowsUnclippedWide(uint8_t* dst, int64_t pitch, const uint8_t* const* rows, int64_t count) {
-  for (int64_t r = 0; r < kPrefetchRows; ++r) PrefetchRow(rows, r, count);
   for (int64_t r = 0; r < count; ++r, dst += pitch) {
-    PrefetchRow(rows, r + kPrefetchRows, count);
     const uint8_t* p = rows[r];
+    PrefetchAhead(p);
     uint32_t runs = *p++;
     uint8_t* d = dst;
     for (; runs != 0; --runs) {
@@ -158,10 +156,9 @@ RLE_WIDE void CopyRowsUnclippedWide(uint8_t* dst, int64_t pitch, const uint8_t* 
 // at dst; x is the screen column of the picture's left column.
 RLE_WIDE void CopyRowsWide(uint8_t* dst, int64_t pitch, const uint8_t* const* rows, int64_t count, int64_t x,
                            int64_t clipW) {
-  for (int64_t r = 0; r < kPrefetchRows; ++r) PrefetchRow(rows, r, count);
   for (int64_t r = 0; r < count; ++r, dst += pitch) {
-    PrefetchRow(rows, r + kPrefetchRows, count);
     const uint8_t* p = rows[r];
+    PrefetchAhead(p);
     uint32_t runs = *p++;
     int64_t col = x;
     for (; runs != 0; --runs) {
