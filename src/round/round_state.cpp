@@ -20,6 +20,7 @@
 #include "round/pools.h"
 #include "round/projectiles.h"
 #include "round/run_state.h"
+#include "round/save_files.h"
 #include "round/shadows.h"
 #include "round/stage_renderers.h"
 #include "round/status_bar.h"
@@ -111,7 +112,10 @@ void ResetLifeState() {
 void ResetRoundState() {
   ResetLifeState();
 
-  // The round's end and its boss.
+  // The round's kind (the load sets it from the map's type), its end and its boss.
+  laneRound = 0;
+  underwaterRound = 0;
+  overheadRound = 0;
   noSaveRound = 0;
   roundCleared = 0;
   roundEnding = 0;
@@ -191,6 +195,12 @@ void ResetRunState() {
 
 void ResetProgramState() {
   ResetRunValues();
+  // No round loaded: no objects, no renderer.
+  ResetAllRoundPools();
+  roundObjectCount = 0;
+  mapObjectCount = 0;
+  stageRenderer = nullptr;
+  ResetContinueRecord();
   runState = RunState{};
   debugMode = 0;
   lifeGained = 0;

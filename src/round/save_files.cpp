@@ -333,6 +333,11 @@ namespace {
 bool continueWriteFailed = false;
 }  // namespace
 
+void ResetContinueRecord() {
+  continueRecord = ContinueRecord{};
+  continueWriteFailed = false;
+}
+
 int32_t WriteContinueRecord() {
   continueRecord = ContinueRecord{};
   continueRecord.stage = runState.stage;

@@ -100,6 +100,8 @@ SaveFileState CheckSaveFile(std::string_view path, SaveHeader* header, RunState*
 // "SAVE//Auto.sav". 0 when the file could not be written: the record in memory
 // then stands for it.
 int32_t WriteContinueRecord();
+// The record as a program starts: empty, and the file the one to read.
+void ResetContinueRecord();
 // Reads "SAVE//Auto.sav" (after a failed write: takes the record in memory):
 // stage, round, the player's weaponLevel and hp, the keys, door keys and lives
 // take its values; 1, else 0 and nothing changes. A record whose stage and

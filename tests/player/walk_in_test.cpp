@@ -185,6 +185,7 @@ TEST_F(WalkInTest, RestoringALoadedRoundBringsBackTheShieldTheItemPicturesAndThe
   odd.active = 1;
   odd.kind = kItemDrop;
   odd.dropItem = 77;
+  odd.SetSpriteSet(&itemSpriteSets[3].sprites);
   GameObject& opened = itemPool[2];
   opened.active = 1;
   opened.kind = kItemBox;
@@ -202,7 +203,7 @@ TEST_F(WalkInTest, RestoringALoadedRoundBringsBackTheShieldTheItemPicturesAndThe
   EXPECT_EQ(effectPool[shieldEffect].y, Hero().y - 40);
   EXPECT_EQ(drop.GetSpriteSet(), &itemSpriteSets[5].sprites);
   EXPECT_EQ(drop.GetAnimationSet(), &itemSpriteSets[5].animations);
-  EXPECT_EQ(odd.GetSpriteSet(), nullptr);
+  EXPECT_EQ(odd.GetSpriteSet(), &itemSpriteSets[3].sprites);  // kept: its type is no item's
   EXPECT_EQ(opened.spawnCount, 1);
   EXPECT_EQ(closed.spawnCount, 0);
   int boxEffects = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "round/pools.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 
 namespace {
@@ -22,7 +23,21 @@ TEST(RunStateRecord, FieldsKeepTheirStoredOrder) {
   EXPECT_EQ(RunStateField(s, kRunStateFieldCount), nullptr);
 }
 
-TEST(RunStateRecord, ProgramStartValues) {
+// A start of the game in a process that played before begins where a new
+// process begins.
+TEST(RunStateRecord, TheProgramResetGivesTheStartValues) {
+  runState.score = 500;
+  runState.stage = 3;
+  playing = 0;
+  controlEnabled = 0;
+  autoSaveArmed = 0;
+  runValues.bossRunStage = 4;
+  drawListCount = 7;
+  stageRenderer = [] {};
+  roundPool[0].active = 1;
+  mapObjectCount = 3;
+  trapPool[kTrapPoolSize - 1].active = 1;
+  ResetProgramState();
   for (int i = 0; i < kRunStateFieldCount; ++i) EXPECT_EQ(*RunStateField(runState, i), 0) << i;
   EXPECT_EQ(playing, 1);
   EXPECT_EQ(controlEnabled, 1);
@@ -31,6 +46,7 @@ TEST(RunStateRecord, ProgramStartValues) {
   EXPECT_EQ(drawListCount, -1);
   EXPECT_EQ(stageRenderer, nullptr);
   EXPECT_EQ(roundPool[0].active, 0);
+  EXPECT_EQ(mapObjectCount, 0);
   EXPECT_EQ(trapPool[kTrapPoolSize - 1].active, 0);
 }
 

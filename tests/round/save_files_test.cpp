@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "round/pools.h"
+#include "round/round_state.h"
 #include "round/run_state.h"
 #include "round/save_files.h"
 #include "scoped_temp_dir.h"
@@ -137,6 +138,7 @@ RunState GoodRun() {
 class SaveFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetProgramState();
     ASSERT_TRUE(EnsureSaveFolder());
     WriteRoundIni();
     runState.stageCount = 7;  // the game's stage count, read at start-up
