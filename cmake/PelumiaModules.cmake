@@ -85,6 +85,17 @@ function(pelumia_tests)
     file(WRITE ${environment_file}
          "set_tests_properties(\${test_${folder}_tests} PROPERTIES ENVIRONMENT \"${PELUMIA_TEST_ENVIRONMENT}\")\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+    # The program once more, all its tests in one process: a state one test
+    # leaves behind (a reset that forgets a field, a fixture that does not put
+    # back what it changed) fails a later test here, where each test in its
+    # own process passes. Listed before the single tests and marked costly,
+    # so that a parallel run starts it early.
+    add_test(NAME whole.test_${folder} COMMAND test_${folder} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(whole.test_${folder} PROPERTIES
+      ENVIRONMENT "${PELUMIA_TEST_ENVIRONMENT}"
+      COST 1000
+      TIMEOUT 1200
+      ${fixture})
   endforeach()
 endfunction()
 
