@@ -202,15 +202,39 @@ struct Span {
   const uint8_t* source;
 };
 
-std::vector<Span> VisibleSpans(const Scene& s) {
+// Each picture's mirror image (as a mirrored draw makes it: the runs of a row
+// reversed, drawn forward one column right of the picture's place), in a
+// block of its own.
+struct MirrorImageCopy {
+  std::vector<uint8_t> image;
+  std::vector<const uint8_t*> rows;
+};
+
+const std::vector<MirrorImageCopy>& MirrorImages(const Scene& s) {
+  static const std::vector<MirrorImageCopy> images = [&s] {
+    std::vector<MirrorImageCopy> all(kSprites);
+    for (int i = 0; i < kSprites; ++i) {
+      const Sprite& sp = s.set.sprites[i];
+      all[i].image.resize(rle::ImageBytes(sp.rowTable, sp.height));
+      all[i].rows.resize(static_cast<size_t>(sp.height));
+      rle::MirrorImage(sp.rowTable, sp.width, sp.height, all[i].image.data(), all[i].rows.data());
+    }
+    return all;
+  }();
+  return images;
+}
+
+// mirrored: the spans of the mirrored draw instead, copied from mirror images.
+std::vector<Span> VisibleSpans(const Scene& s, bool mirrored = false) {
   std::vector<Span> spans;
   for (int i = 0; i < kSprites; ++i) {
     const Sprite& sp = s.set.sprites[i];
-    const int x = s.places[i].first, y = s.places[i].second;
+    const uint8_t* const* rows = mirrored ? MirrorImages(s)[i].rows.data() : sp.rowTable;
+    const int x = s.places[i].first + (mirrored ? 1 : 0), y = s.places[i].second;
     for (int row = 0; row < sp.height; ++row) {
       const int sy = y + row;
       if (sy < 0 || sy >= kTargetHeight) continue;
-      const uint8_t* p = sp.rowTable[row];
+      const uint8_t* p = rows[row];
       int runs = *p++;
       int col = x;
       for (; runs != 0; --runs) {
@@ -233,9 +257,9 @@ std::vector<Span> VisibleSpans(const Scene& s) {
   return spans;
 }
 
-void BM_FloorMemcpySpans(benchmark::State& state) {
+void FloorMemcpy(benchmark::State& state, bool mirrored) {
   Scene& s = GetScene();
-  const std::vector<Span> spans = VisibleSpans(s);
+  const std::vector<Span> spans = VisibleSpans(s, mirrored);
   auto* target = reinterpret_cast<uint8_t*>(s.target.data());
   int64_t bytes = 0;
   for (const Span& sp : spans) bytes += sp.bytes;
@@ -247,6 +271,13 @@ void BM_FloorMemcpySpans(benchmark::State& state) {
   state.counters["visibleOpaquePixels"] = static_cast<double>(bytes / 2);
   SetPixels(state);
 }
+
+void BM_FloorMemcpySpans(benchmark::State& state) { FloorMemcpy(state, false); }
+
+// The same for the mirrored draw: its spans, read from the mirror images. The
+// mirror images are other memory than the pictures; this floor shows what
+// that memory costs apart from the walk.
+void BM_FloorMemcpyMirrorSpans(benchmark::State& state) { FloorMemcpy(state, true); }
 
 // The same spans copied 16 bytes at a time inline (the last piece overlapping).
 void BM_FloorInlineSpans(benchmark::State& state) {
@@ -387,6 +418,7 @@ BENCHMARK(BM_FloorWideSpans)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorWalkOnly)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SdlRleColourKey)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OursMirrored)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorMemcpyMirrorSpans)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OursBlended)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SdlRleColourKeyAlphaMod)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadSet200)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -468,6 +500,7 @@ int main(int argc, char** argv) {
               ratio("BM_SdlRleColourKeyAlphaMod", "BM_OursBlended"));
   std::printf("summary sprite/plain:floor %.2f\n", ratio("BM_FloorMemcpySpans", "BM_OursPlain"));
   std::printf("summary sprite/mirrored:floor %.2f\n", ratio("BM_FloorMemcpySpans", "BM_OursMirrored"));
+  std::printf("summary sprite/mirrored:mirror-floor %.2f\n", ratio("BM_FloorMemcpyMirrorSpans", "BM_OursMirrored"));
   std::printf("summary sprite/plain:sdl %.2f\n", ratio("BM_SdlRleColourKey", "BM_OursPlain"));
   std::printf("summary sprite/blended:sdl-alpha %.2f\n", ratio("BM_SdlRleColourKeyAlphaMod", "BM_OursBlended"));
   const double share = ratio("BM_MemoryReportOfOneLoad", "BM_LoadSet200");
