@@ -25,14 +25,9 @@ source "$here/lib/first_round.bash"
   echo "$((F + 20)) close"
 } > "$work/game.script"
 
-status=0
-(cd "$work/tree" && PELUMIA_SCRIPT="$work/game.script" timeout 300 "$game" >/dev/null 2>"$work/game.err") \
-  </dev/null || status=$?
-[ "$status" -eq 0 ] || fail "the game exited with $status (see $work/game.err)"
-if grep -q '^\[' "$work/game.err"; then fail "a message box was shown: $(grep '^\[' "$work/game.err" | head -1)"; fi
-if grep -qE 'Sanitizer|runtime error' "$work/game.err"; then fail "a sanitizer report (see $work/game.err)"; fi
+first_round_run game
 
-save="$work/tree/Save/Data01.sav"
+save="$work/game/Save/Data01.sav"
 [ -s "$save" ] || fail "no save was written into slot 1"
 got="$(save_field "$save" 2)-$(save_field "$save" 5)|$(save_field "$save" 7)"
 [ "$got" = "1-1|3" ] || fail "slot 1 holds stage-round|lives $got, not 1-1|3"

@@ -24,20 +24,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$here/../../scripts/scripted_input.sh"
 source "$here/lib/first_round.bash"
 
-run() {
-  local name="$1" status=0
-  rm -rf "$work/$name"
-  cp -a "$work/tree" "$work/$name"
-  (cd "$work/$name" && PELUMIA_SCRIPT="$work/$name.script" timeout 300 "$game" >/dev/null 2>"$work/$name.err") \
-    </dev/null || status=$?
-  [ "$status" -eq 0 ] || fail "the $name run exited with $status (see $work/$name.err)"
-  if grep -q '^\[' "$work/$name.err"; then fail "the $name run showed a message box: $(grep '^\[' "$work/$name.err" | head -1)"; fi
-  if grep -qE 'Sanitizer|runtime error' "$work/$name.err"; then fail "a sanitizer report in the $name run (see $work/$name.err)"; fi
-}
-
 # First run: where the start leaves the hero.
 { first_round_events 3200; first_round_save; echo "$((F + 20)) close"; } > "$work/first.script"
-run first
+first_round_run first
 [ -s "$work/first/Save/Data01.sav" ] || fail "the first run saved nothing"
 x0=$(save_hero_x "$work/first/Save/Data01.sav")
 [ "$x0" -gt 1344 ] && [ "$x0" -lt 2700 ] || fail "the start left the hero at x $x0, not between the gaps"
@@ -61,7 +50,7 @@ x0=$(save_hero_x "$work/first/Save/Data01.sav")
   dump next_round
   echo "$((F + 20)) close"
 } > "$work/second.script"
-run second
+first_round_run second
 
 save="$work/second/Save/Data00.sav"
 [ -s "$save" ] || fail "no automatic save was written"

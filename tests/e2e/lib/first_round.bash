@@ -58,3 +58,17 @@ first_round_save() {
 # run state (96 bytes), the continue record (36) and the two counts (8).
 save_field() { od -A n -t d4 -j $((72 + 4 * $2)) -N 4 "$1" | tr -d ' '; }
 save_hero_x() { od -A n -t d4 -j $((72 + 96 + 36 + 8 + 8)) -N 4 "$1" | tr -d ' '; }
+
+# One play of the game on a copy of the demo tree, $work/$1, with the events
+# of $work/$1.script; fails on an exit status other than 0, a message box or a
+# sanitizer report. Needs $work, $game and fail from the script.
+first_round_run() {
+  local name="$1" status=0
+  rm -rf "$work/$name"
+  cp -a "$work/tree" "$work/$name"
+  (cd "$work/$name" && PELUMIA_SCRIPT="$work/$name.script" timeout 300 "$game" >/dev/null 2>"$work/$name.err") \
+    </dev/null || status=$?
+  [ "$status" -eq 0 ] || fail "the $name run exited with $status (see $work/$name.err)"
+  if grep -q '^\[' "$work/$name.err"; then fail "the $name run showed a message box: $(grep '^\[' "$work/$name.err" | head -1)"; fi
+  if grep -qE 'Sanitizer|runtime error' "$work/$name.err"; then fail "a sanitizer report in the $name run (see $work/$name.err)"; fi
+}
