@@ -54,6 +54,68 @@ SprPicture MakePicture(int index) {
   return p;
 }
 
+// The floor of the plain draw: the same visible opaque spans, listed once and
+// copied with memcpy, with no run walking or clipping work.
+struct Span {
+  uint32_t offset;  // destination byte offset
+  uint32_t bytes;
+  const uint8_t* source;
+};
+
+// Each picture's mirror image (as a mirrored draw makes it: the runs of a row
+// reversed, drawn forward one column right of the picture's place), in a
+// block of its own.
+struct MirrorImageCopy {
+  std::vector<uint8_t> image;
+  std::vector<const uint8_t*> rows;
+};
+
+std::vector<MirrorImageCopy> MirrorImages(const SpriteSet& set) {
+  std::vector<MirrorImageCopy> all(kSprites);
+  for (int i = 0; i < kSprites; ++i) {
+    const Sprite& sp = set.sprites[i];
+    all[i].image.resize(rle::ImageBytes(sp.rowTable, sp.height));
+    all[i].rows.resize(static_cast<size_t>(sp.height));
+    rle::MirrorImage(sp.rowTable, sp.width, sp.height, all[i].image.data(), all[i].rows.data());
+  }
+  return all;
+}
+
+// With mirrors, the spans of the mirrored draw instead, copied from those mirror images.
+std::vector<Span> VisibleSpans(const SpriteSet& set, const std::vector<std::pair<int, int>>& places,
+                               const std::vector<MirrorImageCopy>* mirrors = nullptr) {
+  const bool mirrored = mirrors != nullptr;
+  std::vector<Span> spans;
+  for (int i = 0; i < kSprites; ++i) {
+    const Sprite& sp = set.sprites[i];
+    const uint8_t* const* rows = mirrored ? (*mirrors)[i].rows.data() : sp.rowTable;
+    const int x = places[i].first + (mirrored ? 1 : 0), y = places[i].second;
+    for (int row = 0; row < sp.height; ++row) {
+      const int sy = y + row;
+      if (sy < 0 || sy >= kTargetHeight) continue;
+      const uint8_t* p = rows[row];
+      int runs = *p++;
+      int col = x;
+      for (; runs != 0; --runs) {
+        const int skip = (p[0] | p[1] << 8) / 2, n = (p[2] | p[3] << 8) / 2;
+        const uint8_t* src = p + 4;
+        p = src + n * 2;
+        int c0 = col + skip, c1 = c0 + n;
+        col = c1;
+        if (c0 < 0) {
+          src -= c0 * 2;
+          c0 = 0;
+        }
+        c1 = std::min(c1, kTargetWidth);
+        if (c0 < c1)
+          spans.push_back(Span{static_cast<uint32_t>((sy * kTargetWidth + c0) * 2),
+                               static_cast<uint32_t>((c1 - c0) * 2), src});
+      }
+    }
+  }
+  return spans;
+}
+
 struct Scene {
   SprFile file;
   std::vector<uint8_t> bytes;
@@ -64,6 +126,8 @@ struct Scene {
   std::vector<SDL_Surface*> sdlHalfSprites;  // the same with alpha modulation 128
   SDL_Surface* sdlTarget = nullptr;
   std::string setPath;
+  std::vector<MirrorImageCopy> mirrorCopies;  // the mirror floor's source
+  std::vector<Span> spans, mirrorSpans;       // the floors' span lists
 
   Scene() {
     for (int i = 0; i < kSprites; ++i) file.pictures.push_back(MakePicture(i));
@@ -107,6 +171,17 @@ struct Scene {
     std::filesystem::create_directories(dir);
     setPath = (dir / "set200.spr").string();
     SaveSpriteFile(setPath, file);
+
+    // Everything the benchmarks read is made here, so that none of them
+    // allocates while the others are timed: where a block lands depends on
+    // what ran before it, and moved the mirrored draw by 10 % and more. The
+    // mirrored draws make each picture's mirror image on its first mirrored
+    // draw, as play does; this draw makes them all now.
+    mirrorCopies = MirrorImages(set);
+    spans = VisibleSpans(set, places);
+    mirrorSpans = VisibleSpans(set, places, &mirrorCopies);
+    for (int i = 0; i < kSprites; ++i)
+      set.Draw(target.data(), i, places[i].first, places[i].second, kTargetWidth, kTargetHeight, kTargetWidth * 2, 1);
   }
 };
 
@@ -194,72 +269,9 @@ void BM_SdlRleColourKeyAlphaMod(benchmark::State& state) {
   SetPixels(state);
 }
 
-// The floor of the plain draw: the same visible opaque spans, listed once and
-// copied with memcpy, with no run walking or clipping work.
-struct Span {
-  uint32_t offset;  // destination byte offset
-  uint32_t bytes;
-  const uint8_t* source;
-};
-
-// Each picture's mirror image (as a mirrored draw makes it: the runs of a row
-// reversed, drawn forward one column right of the picture's place), in a
-// block of its own.
-struct MirrorImageCopy {
-  std::vector<uint8_t> image;
-  std::vector<const uint8_t*> rows;
-};
-
-const std::vector<MirrorImageCopy>& MirrorImages(const Scene& s) {
-  static const std::vector<MirrorImageCopy> images = [&s] {
-    std::vector<MirrorImageCopy> all(kSprites);
-    for (int i = 0; i < kSprites; ++i) {
-      const Sprite& sp = s.set.sprites[i];
-      all[i].image.resize(rle::ImageBytes(sp.rowTable, sp.height));
-      all[i].rows.resize(static_cast<size_t>(sp.height));
-      rle::MirrorImage(sp.rowTable, sp.width, sp.height, all[i].image.data(), all[i].rows.data());
-    }
-    return all;
-  }();
-  return images;
-}
-
-// mirrored: the spans of the mirrored draw instead, copied from mirror images.
-std::vector<Span> VisibleSpans(const Scene& s, bool mirrored = false) {
-  std::vector<Span> spans;
-  for (int i = 0; i < kSprites; ++i) {
-    const Sprite& sp = s.set.sprites[i];
-    const uint8_t* const* rows = mirrored ? MirrorImages(s)[i].rows.data() : sp.rowTable;
-    const int x = s.places[i].first + (mirrored ? 1 : 0), y = s.places[i].second;
-    for (int row = 0; row < sp.height; ++row) {
-      const int sy = y + row;
-      if (sy < 0 || sy >= kTargetHeight) continue;
-      const uint8_t* p = rows[row];
-      int runs = *p++;
-      int col = x;
-      for (; runs != 0; --runs) {
-        const int skip = (p[0] | p[1] << 8) / 2, n = (p[2] | p[3] << 8) / 2;
-        const uint8_t* src = p + 4;
-        p = src + n * 2;
-        int c0 = col + skip, c1 = c0 + n;
-        col = c1;
-        if (c0 < 0) {
-          src -= c0 * 2;
-          c0 = 0;
-        }
-        c1 = std::min(c1, kTargetWidth);
-        if (c0 < c1)
-          spans.push_back(Span{static_cast<uint32_t>((sy * kTargetWidth + c0) * 2),
-                               static_cast<uint32_t>((c1 - c0) * 2), src});
-      }
-    }
-  }
-  return spans;
-}
-
 void FloorMemcpy(benchmark::State& state, bool mirrored) {
   Scene& s = GetScene();
-  const std::vector<Span> spans = VisibleSpans(s, mirrored);
+  const std::vector<Span>& spans = mirrored ? s.mirrorSpans : s.spans;
   auto* target = reinterpret_cast<uint8_t*>(s.target.data());
   int64_t bytes = 0;
   for (const Span& sp : spans) bytes += sp.bytes;
@@ -282,7 +294,7 @@ void BM_FloorMemcpyMirrorSpans(benchmark::State& state) { FloorMemcpy(state, tru
 // The same spans copied 16 bytes at a time inline (the last piece overlapping).
 void BM_FloorInlineSpans(benchmark::State& state) {
   Scene& s = GetScene();
-  const std::vector<Span> spans = VisibleSpans(s);
+  const std::vector<Span>& spans = s.spans;
   auto* target = reinterpret_cast<uint8_t*>(s.target.data());
   for (auto _ : state) {
     for (const Span& sp : spans) {
@@ -310,7 +322,7 @@ void BM_FloorInlineSpans(benchmark::State& state) {
 // Writing the same spans without reading any source.
 void BM_FloorMemsetSpans(benchmark::State& state) {
   Scene& s = GetScene();
-  const std::vector<Span> spans = VisibleSpans(s);
+  const std::vector<Span>& spans = s.spans;
   auto* target = reinterpret_cast<uint8_t*>(s.target.data());
   for (auto _ : state) {
     for (const Span& sp : spans) std::memset(target + sp.offset, 0x55, sp.bytes);
@@ -344,7 +356,7 @@ void BM_FloorWideSpans(benchmark::State& state) {
     return;
   }
   Scene& s = GetScene();
-  const std::vector<Span> spans = VisibleSpans(s);
+  const std::vector<Span>& spans = s.spans;
   auto* target = reinterpret_cast<uint8_t*>(s.target.data());
   for (auto _ : state) {
     CopyWideSpans(target, spans);
