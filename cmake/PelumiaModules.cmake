@@ -175,6 +175,12 @@ function(pelumia_benchmarks)
     target_link_libraries(bench_${name} PRIVATE pelumia_game ${PELUMIA_ENGINE_LIBS} benchmark::benchmark PkgConfig::SDL2)
     # The whole-frame benchmark writes the demo tree with the demodata program.
     target_compile_definitions(bench_${name} PRIVATE PELUMIA_DEMODATA="$<TARGET_FILE:demodata>")
+    # A reference loop is timed where its build put it: the sprite floor's
+    # loop (one memcpy call per span, 26 bytes) took 10 to 15 % longer in
+    # one program run when it crossed a 64-byte line, in every build. Loops
+    # of the benchmark programs start on 32-byte boundaries, so a short one
+    # never crosses a line and every build times the same placement.
+    target_compile_options(bench_${name} PRIVATE -falign-loops=32)
     add_dependencies(bench_${name} demodata)
   endforeach()
 endfunction()
