@@ -267,8 +267,12 @@ inline void CopyRowMirrored(uint8_t* dst, const uint8_t* p, int64_t right, int64
   }
 }
 
-// Blends count pixels from src (any alignment) onto dst.
-inline void BlendSpan(uint8_t* dst, const uint8_t* src, int64_t count, RowBlender blend) {
+// Blends count pixels from src (any alignment) onto dst. Always inlined: g++
+// -O2 kept it out of line, a call and a frame with the staging buffer for
+// every run, and the blended draw took 7 % longer than inlined (150 against
+// 140 us, five alternating starts, the sprite benchmark); clang and g++ -O3
+// inline it anyway.
+[[gnu::always_inline]] inline void BlendSpan(uint8_t* dst, const uint8_t* src, int64_t count, RowBlender blend) {
   auto* d = reinterpret_cast<uint16_t*>(dst);
   if ((reinterpret_cast<uintptr_t>(src) & 1u) == 0) {
     blend(d, reinterpret_cast<const uint16_t*>(src), static_cast<int32_t>(count * 2));
